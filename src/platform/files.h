@@ -1,0 +1,26 @@
+#pragma once
+// Files and folders. Every path may use "\" as separator.
+#include <string>
+
+// "a\b\c" → "a/b/c".
+std::string NativePath(const std::string& path);
+
+// The program folder, without a trailing separator: the executable's folder
+// unless a test has set another.
+std::string RunDirectory();
+void SetRunDirectory(const std::string& folder);
+
+// 11: a private temporary folder of this user (mode 0700, owned by the user,
+// not a link), ending with a separator. Other numbers give "".
+std::string SpecialFolderPath(int which);
+
+bool FileExists(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+// Both replace the target atomically: an interrupted write leaves the old file.
+bool CopyFile(const std::string& from, const std::string& to);
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+bool CreateDirectory(const std::string& path);
+// Removes the folder and what it holds; never follows a link out of it.
+bool RemoveDirectory(const std::string& path);
+bool SetCurrentDirectory(const std::string& path);
+std::string CurrentDirectory();

@@ -1,0 +1,78 @@
+#pragma once
+// The record-table store: each table file (".edb") is one SQLite database
+// holding its field descriptions and its records in file order.
+//
+// One table is current at a time. With no current table every operation does
+// nothing and gives 0 or an empty value. Records count from 1, fields from 1.
+// File names may use "\" as separator; relative names are taken from the
+// current folder.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "value.h"
+
+// Field type codes.
+enum FieldType : int32_t {
+  FieldByte = 1,     // 8-bit whole number
+  FieldShort = 2,    // 16-bit whole number
+  FieldInt = 3,      // 32-bit whole number; a fraction is truncated toward zero
+  FieldLong = 4,     // 64-bit whole number
+  FieldNumber = 5,   // keeps a 64-bit or 32-bit whole number or a 32-bit float unchanged
+  FieldFloat = 6,    // 32-bit float
+  FieldDouble = 7,   // 64-bit float
+  FieldYesNo = 8,
+  FieldText = 10,    // text; `size` is its size in GBK bytes (a longer text is kept whole)
+  FieldBytes = 11,   // byte array (pictures)
+};
+
+struct FieldDescription {
+  std::string name;
+  int32_t type = 0;
+  int32_t size = 20;
+};
+
+int OpenDatabase(const std::string& file);
+void CloseDatabase();
+// Replaces any file with an empty table of exactly these fields.
+int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields);
+
+int64_t RecordCount();
+int GotoRecord(int64_t n);
+void GotoFirstRecord();
+void GotoLastRecord();
+void NextRecord();
+
+// Field n of the current record with its kind.
+Value ReadField(int n);
+// Field n read as a given kind. A value of another kind is a run-time error:
+// code 2 where a number is expected, 5 where a text, bytes or yes/no is.
+int32_t ReadFieldInt32(int n);   // a fraction truncated toward zero
+int64_t ReadFieldInt64(int n);
+double ReadFieldDouble(int n);
+std::string ReadFieldText(int n);
+std::string ReadFieldBytes(int n);
+bool ReadFieldYesNo(int n);
+
+// First record in file order whose field 1 equals the text; non-zero if found.
+int FindRecord(const std::string& field1Text);
+// Makes current the record with the least value of the field (always 3 here).
+int GotoMinimumRecord(int field);
+
+// Appends a record; each value is converted to its field's type, fields
+// beyond the given values are left empty.
+int AddRecord(const std::vector<Value>& values);
+// Changes the current record; a value left out (nullopt) changes nothing.
+int ModifyRecord(const std::vector<std::optional<Value>>& values);
+int DeleteRecord();   // marks the current record
+int PurgeDeleted();   // removes the marked records
+int ClearDatabase();  // removes all records; the fields stay
+// Copies the current table to the target file ordered by the named field;
+// ascending false gives largest first.
+int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending);
+// Everything written is complete in its files, so a table file can be copied.
+void FlushDatabases();
+
+// The byte image of a table file holding no record and these fields.
+std::string EmptyTableImage(const std::vector<FieldDescription>& fields);
