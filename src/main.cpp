@@ -1,1 +1,9 @@
-int main() { return 0; }
+#include "frame.h"
+#include "frame/layouts.h"
+#include "frame/startup.h"
+
+int main(int argc, char** argv) {
+  InitPlatform(argc, argv);
+  RegisterGameLayouts();
+  return ProgramEntry();
+}

@@ -1,0 +1,88 @@
+#include "frame/startup.h"
+
+#include "frame.h"
+#include "frame/dialogs.h"
+#include "frame/windows.h"
+#include "state/game_state.h"
+#include "state/settings_values.h"
+#include "state/status.h"
+#include "state/travel.h"
+#include "store.h"
+
+namespace {
+
+void EmptyInit() {}
+void EmptyRoutine() {}
+int StartupRoutine() {
+  EmptyRoutine();
+  return 0;
+}
+
+}  // namespace
+
+int ProgramEntry() {
+  EmptyInit();
+  RegisterExitRoutine(ExitRoutine);
+  StartupRoutine();
+  LoadWindow(MainWindow, NoOwner, false);
+  RunMessageLoop();
+  EndProgram(0);
+}
+
+void ExitRoutine() {
+  CurrentCity.clear();
+  MessageText.clear();
+  QuestionText.clear();
+  PlayerName.clear();
+  DrawnCardName.clear();
+}
+
+void OnMainWindowCreated() {
+  if (ScreenWidth() < 800) {
+    ShowMessage("本程序要求最低分辨率为800*600！");
+    EndProgram(0);
+  }
+  ShapeWindowFromPicture(MainWindow, MapBackground, 255);
+  WriteProperty(MainWindow, PropBackgroundPicture, MapBackground);
+  RegisterHotKey(WindowHandle(MainWindow), WindowHandle(HotkeyTarget), 2, 0x46);
+  // The file is not created here; a missing one is simply not emptied.
+  if (OpenDatabase("dat\\Im01.edb") != 0) {
+    ClearDatabase();
+    CloseDatabase();
+  }
+  // Set before the first journey: a game length of 0 would end the game and
+  // values below 1 would report a death.
+  Health = 100;
+  Happiness = 100;
+  Fame = 100;
+  TotalDays = 30;
+  CardOdds = ReadSettingNumber("分值", "卡片几率");
+  // MainWindow is not visible yet, so this journey is silent, without a
+  // price event and without a card.
+  OnCityClick8(5, 5, 0);
+  Money = 1000;
+  Debt = 1000;
+  WarehouseCapacity = 150;
+  HouseLevel = 1;
+  DebtGrowth = StartDebtGrowth;
+  Health = 100;
+  Happiness = 100;
+  Fame = 100;
+  RefreshStatus();
+  ShowMoney();
+  ShowDebt();
+  // Read after the journey, so that it subtracts nothing.
+  DailyHealthLoss = ReadSettingNumber("分值", "健康");
+  DailyHappinessLoss = ReadSettingNumber("分值", "快乐");
+  LoadWindow(MenuWindow, NoOwner, true);
+}
+
+void OnMainWindowMouseDown(int, int, int) { SendWindowMessage(MainWindow, 0xA1, 2, 0); }
+
+void OnMinimizeClick() { WriteProperty(MainWindow, PropWindowState, int64_t{2}); }
+
+void OnCloseClick() { EndProgram(0); }
+
+// The card window comes with the cards; until then these open nothing.
+void OnCardHotkey(int, int) {}
+void OnCardSpotClick(int, int, int) {}

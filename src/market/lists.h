@@ -1,0 +1,23 @@
+#pragma once
+// The market and warehouse lists and the quantity box. Both lists hold their
+// data only as cell texts, turned into numbers at each use.
+#include <cstdint>
+#include <string>
+
+// WarehouseCapacity minus the quantities held; negative when over-full.
+int32_t FreeCapacity();
+// 1 when StockList has a row of these goods, else 0.
+int32_t StockHasGoods(const std::string& name);
+
+void MarketListSound();
+void StockListSound();
+// The most the cash pays for and the warehouse takes.
+void FillBuyQuantity();
+// Everything held of the selected goods.
+void FillSellQuantity();
+void OnMarketDoubleClick();
+void OnStockDoubleClick();
+
+// The step buttons: 1..5000 round and round.
+void QuantityUp();
+void QuantityDown();
