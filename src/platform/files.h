@@ -13,6 +13,8 @@ void SetRunDirectory(const std::string& folder);
 // 11: a private temporary folder of this user (mode 0700, owned by the user,
 // not a link), ending with a separator. Other numbers give "".
 std::string SpecialFolderPath(int which);
+// Tests: the folder that SpecialFolderPath(11) gives instead ("" undoes it).
+void SetTemporaryFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);

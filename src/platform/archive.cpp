@@ -1,0 +1,155 @@
+#include "archive.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "files.h"
+
+namespace {
+
+constexpr zip_uint64_t kMaxMember = 64ull << 20;
+constexpr zip_uint64_t kMaxTotal = 256ull << 20;
+
+// The bytes of an archive with no members.
+const char kEmptyArchive[22] = {'P', 'K', 5, 6};
+
+std::vector<std::string> RegularFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir)) {
+    struct stat st;
+    std::string name = entry->d_name;
+    if (lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Reads the finished archive out of libzip's memory source.
+bool TakeBytes(zip_source_t* source, std::string& out) {
+  zip_stat_t st;
+  if (zip_source_stat(source, &st) != 0 || zip_source_open(source) != 0) return false;
+  out.resize(static_cast<size_t>(st.size));
+  zip_int64_t n = zip_source_read(source, out.data(), st.size);
+  zip_source_close(source);
+  return n == static_cast<zip_int64_t>(st.size);
+}
+
+// Plain member names only: nothing that could lead out of the folder.
+bool IsPlainName(const char* name) {
+  std::string n = name;
+  return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
+         n.find("..") == std::string::npos && n != ".";
+}
+
+bool IsRegularMember(zip_t* zip, zip_uint64_t i) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip, i, 0, &system, &attributes) != 0) return false;
+  if (system != ZIP_OPSYS_UNIX) return true;
+  mode_t mode = attributes >> 16;
+  return (mode & S_IFMT) == 0 || S_ISREG(mode);
+}
+
+bool ReadMember(zip_t* zip, zip_uint64_t i, zip_uint64_t size, std::string& out) {
+  zip_file_t* file = zip_fopen_index(zip, i, 0);
+  if (!file) return false;
+  out.resize(static_cast<size_t>(size));
+  zip_int64_t n = size ? zip_fread(file, out.data(), size) : 0;
+  // One byte more than declared means the member lies about its size.
+  char extra;
+  bool ok = n == static_cast<zip_int64_t>(size) && zip_fread(file, &extra, 1) == 0;
+  zip_fclose(file);
+  return ok;
+}
+
+}  // namespace
+
+int CompressToFile(const std::string& folder, const std::string& archive) {
+  std::string from = NativePath(folder);
+  struct stat st;
+  if (stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  std::vector<std::string> names = RegularFiles(from);
+  if (names.empty()) return WriteFileBytes(archive, std::string(kEmptyArchive, sizeof kEmptyArchive)) ? 1 : 0;
+
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_t* zip = memory ? zip_open_from_source(memory, ZIP_TRUNCATE, &error) : nullptr;
+  zip_error_fini(&error);
+  if (!zip) {
+    zip_source_free(memory);
+    return 0;
+  }
+  zip_source_keep(memory);
+  bool ok = true;
+  for (const std::string& name : names) {
+    // Read now, so a file that cannot be read fails the pack, not the write.
+    std::string path = from + "/" + name;
+    if (stat(path.c_str(), &st) != 0) {
+      ok = false;
+      break;
+    }
+    std::string bytes = ReadFileBytes(path);
+    if (bytes.size() != static_cast<size_t>(st.st_size)) {
+      ok = false;
+      break;
+    }
+    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
+    std::memcpy(copy, bytes.data(), bytes.size());
+    zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
+    if (!source) std::free(copy);
+    if (!source || zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+      zip_source_free(source);
+      ok = false;
+      break;
+    }
+  }
+  std::string bytes;
+  if (ok) {
+    ok = zip_close(zip) == 0 && TakeBytes(memory, bytes);
+  } else {
+    zip_discard(zip);
+  }
+  zip_source_free(memory);
+  return ok && WriteFileBytes(archive, bytes) ? 1 : 0;
+}
+
+int DecompressToFolder(const std::string& archive, const std::string& folder) {
+  std::string to = NativePath(folder);
+  struct stat st;
+  if (stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  int error = 0;
+  zip_t* zip = zip_open(NativePath(archive).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (!zip) return 0;
+  // Every member is checked before the first is written.
+  zip_int64_t count = zip_get_num_entries(zip, 0);
+  std::vector<std::pair<std::string, zip_uint64_t>> members;
+  zip_uint64_t total = 0;
+  bool ok = count >= 0;
+  for (zip_int64_t i = 0; ok && i < count; ++i) {
+    zip_stat_t ms;
+    zip_stat_init(&ms);
+    ok = zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &ms) == 0 &&
+         (ms.valid & ZIP_STAT_NAME) && (ms.valid & ZIP_STAT_SIZE) && IsPlainName(ms.name) &&
+         IsRegularMember(zip, static_cast<zip_uint64_t>(i)) && ms.size <= kMaxMember;
+    if (!ok) break;
+    total += ms.size;
+    ok = total <= kMaxTotal;
+    members.emplace_back(ms.name, ms.size);
+  }
+  for (zip_uint64_t i = 0; ok && i < members.size(); ++i) {
+    std::string bytes;
+    ok = ReadMember(zip, i, members[i].second, bytes) && WriteFileBytes(to + "/" + members[i].first, bytes);
+  }
+  zip_discard(zip);
+  return ok ? 1 : 0;
+}

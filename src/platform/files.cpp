@@ -1,0 +1,231 @@
+#include "files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+std::string& RunDirectoryOverride() {
+  static std::string folder;
+  return folder;
+}
+std::string& TemporaryFolderOverride() {
+  static std::string folder;
+  return folder;
+}
+
+std::string Parent(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes a new file beside the target and renames it over the target, so a
+// crash or a failed write leaves the old file whole.
+bool ReplaceAtomically(const std::string& target, const std::function<bool(int fd)>& fill) {
+  std::string temp = target + ".XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mode;
+  struct stat old;
+  if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(temp.c_str(), target.c_str()) == 0) {
+    int dir = open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      fsync(dir);
+      close(dir);
+    }
+    return true;
+  }
+  unlink(temp.c_str());
+  return false;
+}
+
+// Removes what the open folder holds, then the entry `name` in `parent`.
+// Links are removed as links; nothing outside the folder is touched.
+bool RemoveTreeAt(int parent, const char* name) {
+  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return unlinkat(parent, name, 0) == 0;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (dirent* entry = readdir(dir)) {
+    std::string child = entry->d_name;
+    if (child == "." || child == "..") continue;
+    struct stat st;
+    if (fstatat(fd, child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      ok = false;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode))
+      ok = RemoveTreeAt(fd, child.c_str()) && ok;
+    else
+      ok = unlinkat(fd, child.c_str(), 0) == 0 && ok;
+  }
+  closedir(dir);
+  return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
+
+// The private folder: made if missing, and accepted only when it is a real
+// folder of this user that no one else can enter.
+bool IsPrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0077) == 0;
+}
+
+std::string PrivateTemporaryFolder() {
+  static std::string folder;
+  if (!folder.empty() && IsPrivateFolder(folder)) return folder;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (runtime && *runtime == '/') {
+    std::string candidate = std::string(runtime) + "/brevast";
+    if (IsPrivateFolder(candidate)) return folder = candidate;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
+  std::string candidate = base + "/brevast-" + std::to_string(geteuid());
+  if (IsPrivateFolder(candidate)) return folder = candidate;
+  // Someone else holds the usual name: take a fresh one no one can predict.
+  std::string pattern = base + "/brevast-" + std::to_string(geteuid()) + "-XXXXXX";
+  if (mkdtemp(pattern.data())) return folder = pattern;
+  return "";
+}
+
+}  // namespace
+
+std::string NativePath(const std::string& path) {
+  std::string out = path;
+  std::replace(out.begin(), out.end(), '\\', '/');
+  return out;
+}
+
+std::string RunDirectory() {
+  if (!RunDirectoryOverride().empty()) return RunDirectoryOverride();
+  char buffer[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return CurrentDirectory();
+  return Parent(std::string(buffer, static_cast<size_t>(n)));
+}
+
+void SetRunDirectory(const std::string& folder) {
+  std::string f = NativePath(folder);
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  RunDirectoryOverride() = f;
+}
+
+std::string SpecialFolderPath(int which) {
+  if (which != 11) return "";
+  std::string folder = TemporaryFolderOverride();
+  if (folder.empty()) folder = PrivateTemporaryFolder();
+  if (folder.empty()) return "";
+  return folder.back() == '/' ? folder : folder + "/";
+}
+
+void SetTemporaryFolder(const std::string& folder) { TemporaryFolderOverride() = NativePath(folder); }
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) == 0;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string out;
+  int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  return out;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+  int source = open(NativePath(from).c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return false;
+  bool ok = ReplaceAtomically(NativePath(to), [source](int fd) {
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = read(source, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) return true;
+      if (!WriteAll(fd, buffer, static_cast<size_t>(n))) return false;
+    }
+  });
+  close(source);
+  return ok;
+}
+
+bool WriteFileBytes(const std::string& path, const std::string& bytes) {
+  return ReplaceAtomically(NativePath(path),
+                           [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool CreateDirectory(const std::string& path) {
+  std::string p = NativePath(path);
+  if (mkdir(p.c_str(), 0777) == 0) return true;
+  struct stat st;
+  return errno == EEXIST && stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveDirectory(const std::string& path) {
+  std::string p = NativePath(path);
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  struct stat st;
+  // A link in place of the folder is left alone: it is not this folder.
+  if (lstat(p.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  size_t slash = p.find_last_of('/');
+  std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+  std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+  int fd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = RemoveTreeAt(fd, name.c_str());
+  close(fd);
+  return ok;
+}
+
+bool SetCurrentDirectory(const std::string& path) { return chdir(NativePath(path).c_str()) == 0; }
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}

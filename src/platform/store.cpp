@@ -1,0 +1,167 @@
+#include <algorithm>
+#include <memory>
+#include <numeric>
+
+#include "files.h"
+#include "runtime_error.h"
+#include "store_current.h"
+#include "store_schema.h"
+#include "text.h"
+
+namespace {
+
+std::unique_ptr<CurrentTable>& Slot() {
+  static std::unique_ptr<CurrentTable> table;
+  return table;
+}
+
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
+  ~Statement() { sqlite3_finalize(s); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+};
+
+bool IsTableFile(sqlite3* db) {
+  Statement id(db, "PRAGMA application_id");
+  return id.s && sqlite3_step(id.s) == SQLITE_ROW && sqlite3_column_int(id.s, 0) == kTableApplicationId;
+}
+
+bool LoadFields(CurrentTable& t) {
+  Statement q(t.db, "SELECT number, name, type, size FROM fields ORDER BY number");
+  if (!q.s) return false;
+  int rc;
+  while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+    if (sqlite3_column_int64(q.s, 0) != static_cast<int64_t>(t.fields.size() + 1)) return false;
+    FieldDescription f;
+    const unsigned char* name = sqlite3_column_text(q.s, 1);
+    f.name = name ? reinterpret_cast<const char*>(name) : "";
+    f.type = sqlite3_column_int(q.s, 2);
+    f.size = sqlite3_column_int(q.s, 3);
+    t.fields.push_back(std::move(f));
+  }
+  return rc == SQLITE_DONE;
+}
+
+bool LoadRecords(CurrentTable& t) {
+  Statement q(t.db, SelectRecordsSql(t.fields.size()));
+  if (!q.s) return false;
+  int rc;
+  while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+    t.ids.push_back(sqlite3_column_int64(q.s, 0));
+    StoredRecord r;
+    r.deleted = sqlite3_column_int64(q.s, 1) != 0;
+    r.values.reserve(t.fields.size());
+    for (size_t i = 0; i < t.fields.size(); ++i)
+      r.values.push_back(ColumnValue(q.s, static_cast<int>(i + 2), t.fields[i].type));
+    t.records.push_back(std::move(r));
+  }
+  return rc == SQLITE_DONE;
+}
+
+}  // namespace
+
+CurrentTable* Current() { return Slot().get(); }
+
+int OpenDatabase(const std::string& file) {
+  CloseDatabase();
+  auto t = std::make_unique<CurrentTable>();
+  t->file = NativePath(file);
+  // Opened read-only by SQLite itself when the file is write-protected.
+  if (sqlite3_open_v2(t->file.c_str(), &t->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    sqlite3_close(t->db);
+    return 0;
+  }
+  // A table file may come from a saved game: its schema runs no code.
+  sqlite3_db_config(t->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(t->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(t->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(t->db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  if (!IsTableFile(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
+    sqlite3_close(t->db);
+    return 0;
+  }
+  Slot() = std::move(t);
+  return 1;
+}
+
+void CloseDatabase() {
+  if (!Slot()) return;
+  sqlite3_close(Slot()->db);
+  Slot().reset();
+}
+
+int64_t RecordCount() { return Current() ? static_cast<int64_t>(Current()->records.size()) : 0; }
+
+int GotoRecord(int64_t n) {
+  CurrentTable* t = Current();
+  if (!t || n < 1 || n > static_cast<int64_t>(t->records.size())) return 0;
+  t->current = static_cast<size_t>(n - 1);
+  return 1;
+}
+
+void GotoFirstRecord() {
+  if (CurrentTable* t = Current()) t->current = 0;
+}
+
+void GotoLastRecord() {
+  if (CurrentTable* t = Current()) t->current = t->records.empty() ? 0 : t->records.size() - 1;
+}
+
+void NextRecord() {
+  if (CurrentTable* t = Current(); t && t->current < t->records.size()) ++t->current;
+}
+
+int FindRecord(const std::string& field1Text) {
+  CurrentTable* t = Current();
+  if (!t || t->fields.empty()) return 0;
+  for (size_t i = 0; i < t->records.size(); ++i) {
+    if (ToText(t->records[i].values[0]) == field1Text) {
+      t->current = i;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+int GotoMinimumRecord(int field) {
+  CurrentTable* t = Current();
+  if (!t || t->records.empty()) return 0;
+  if (field < 1 || static_cast<size_t>(field) > t->fields.size()) ReportRuntimeError(7, t->file);
+  size_t best = 0;
+  for (size_t i = 0; i < t->records.size(); ++i) {
+    const Value& key = t->records[i].values[field - 1];
+    if (key.kind != ValueKind::Whole && key.kind != ValueKind::Float) ReportRuntimeError(7, t->file);
+    if (CompareFieldValues(key, t->records[best].values[field - 1]) < 0) best = i;
+  }
+  t->current = best;
+  return 1;
+}
+
+int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending) {
+  CurrentTable* t = Current();
+  if (!t) return 0;
+  auto named = std::find_if(t->fields.begin(), t->fields.end(),
+                            [&](const FieldDescription& f) { return f.name == fieldName; });
+  if (named == t->fields.end()) return 0;
+  size_t field = static_cast<size_t>(named - t->fields.begin());
+  std::vector<size_t> order(t->records.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  // Stable: records with equal keys keep their file order.
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    int c = CompareFieldValues(t->records[a].values[field], t->records[b].values[field]);
+    return ascending ? c < 0 : c > 0;
+  });
+  std::vector<StoredRecord> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(t->records[i]);
+  std::string image = TableImage(t->fields, sorted);
+  return !image.empty() && WriteFileBytes(target, image) ? 1 : 0;
+}
+
+void FlushDatabases() {
+  // Every write is its own committed transaction; this only hands SQLite's
+  // dirty pages to the file for good measure.
+  if (CurrentTable* t = Current()) sqlite3_db_cacheflush(t->db);
+}
