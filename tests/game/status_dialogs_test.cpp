@@ -1,0 +1,121 @@
+#include "frame/dialogs.h"
+#include "frame/menu.h"
+#include "frame/windows.h"
+#include "game_fixture.h"
+#include "state/game_state.h"
+#include "state/status.h"
+
+namespace {
+
+class StatusTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    NoPriceEvents();
+    StartGame();
+  }
+};
+
+TEST_F(StatusTest, RefreshWritesEveryValueUnclampedAndLeavesMoneyAndDebt) {
+  WriteProperty(MoneyLabel, PropCaption, std::string("财产：旧"));
+  WriteProperty(DebtLabel, PropCaption, std::string("债务：旧"));
+  Happiness = 112;
+  Health = -3;
+  Fame = 0;
+  HouseLevel = 0;
+  Day = 7;
+  TotalDays = 30;
+  WarehouseCapacity = 450;
+  Money = 5;
+  player_->Run(RefreshStatus);
+  EXPECT_EQ(ReadNumberProperty(HappinessBar, PropWidth), 112);
+  EXPECT_EQ(player_->Caption(HappinessValue), "112");
+  EXPECT_EQ(ReadNumberProperty(HealthBar, PropWidth), -3);
+  EXPECT_EQ(player_->Caption(HealthValue), "-3");
+  EXPECT_EQ(ReadNumberProperty(FameBar, PropWidth), 0);
+  EXPECT_EQ(player_->Caption(HouseLabel), "当前房屋：零级");
+  EXPECT_EQ(player_->Caption(DayLabel), "总30天 第7天");
+  EXPECT_EQ(ReadTextProperty(MainWindow, PropCaption), "Brevast   总30天 第7天");
+  EXPECT_EQ(player_->Caption(CapacityLabel), "可容纳商品：450");
+  EXPECT_EQ(player_->Caption(MoneyLabel), "财产：旧");
+  EXPECT_EQ(player_->Caption(DebtLabel), "债务：旧");
+}
+
+TEST_F(StatusTest, MoneyAndDebtLinesShowSigned64BitValues) {
+  Money = INT64_MIN;
+  Debt = INT64_MAX;
+  player_->Run([] {
+    ShowMoney();
+    ShowDebt();
+  });
+  EXPECT_EQ(player_->Caption(MoneyLabel), "财产：-9223372036854775808");
+  EXPECT_EQ(player_->Caption(DebtLabel), "债务：9223372036854775807");
+}
+
+TEST_F(StatusTest, DebtGrowthNearTheLimitSaturates) {
+  Debt = INT64_MAX;
+  player_->PressOn(CitySpot1);
+  EXPECT_EQ(Debt, INT64_MAX);
+  Debt = INT64_MIN;
+  player_->PressOn(CitySpot2);
+  EXPECT_EQ(Debt, INT64_MIN);
+}
+
+using DialogTest = StatusTest;
+
+TEST_F(DialogTest, MessagesShowOneAfterAnotherWithTheirSound) {
+  player_->ClearRecords();
+  player_->Answer(MessageOkButton).Answer(MessageOkButton);
+  player_->Run([] {
+    ShowMessage("第一");
+    ShowMessage("");
+  });
+  EXPECT_EQ(player_->Messages(), (std::vector<std::string>{"第一", ""}));
+  EXPECT_EQ(player_->ModalWindows(), (std::vector<std::string>{"MessageWindow", "MessageWindow"}));
+  EXPECT_EQ(player_->Sounds(), (std::vector<std::string>{"snd\\bs04.mp3", "snd\\bs04.mp3"}));
+  EXPECT_EQ(MessageText, "");
+}
+
+TEST_F(DialogTest, MessageOverTheResultWindowHasTheEndOfGameSound) {
+  player_->ClearRecords();
+  player_->AnswerWith("a message while the result shows", [](Player&) {
+    ShowMessage("猪肉张");
+    CloseWindow(ResultWindow);
+  });
+  player_->Answer(MessageOkButton);
+  player_->Run([] { LoadWindow(ResultWindow, NoOwner, true); });
+  EXPECT_EQ(player_->Sounds(), std::vector<std::string>{"snd\\z01.mp3"});
+}
+
+TEST_F(DialogTest, QuestionAnswersYesOnlyByItsOkButton) {
+  struct Case {
+    const char* what;
+    std::function<void(Player&)> answer;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {"ok", [](Player& p) { p.Click("确  定"); }, 1},
+      {"enter", [](Player& p) { p.PressEnter(); }, 1},
+      {"cancel", [](Player& p) { p.Click("取  消"); }, 0},
+      {"closed otherwise", [](Player&) { CloseWindow(ConfirmWindow); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player_->ClearRecords();
+    player_->AnswerWith(c.what, c.answer);
+    int32_t answer = -1;
+    player_->Run([&] { answer = AskConfirm("要吗？"); });
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_EQ(Answer, c.expected);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"要吗？"});
+    EXPECT_TRUE(player_->Sounds().empty());
+  }
+}
+
+TEST_F(DialogTest, ForumAddressIsASetting) {
+  EXPECT_EQ(ForumAddress(), "");
+  WriteSetting("网址", "论坛", "https://forum.example.org/");
+  EXPECT_EQ(ForumAddress(), "https://forum.example.org/");
+}
+
+}  // namespace
