@@ -145,6 +145,12 @@ class Player {
   void ClearRecords();
   // The code given to EndProgram, once it has been called.
   std::optional<int> EndedWith() const;
+  // Addresses given to ShellOpen (nothing is opened while testing).
+  std::vector<std::string> Opened() const;
+  // Drags of a window asked for (SendWindowMessage 0xA1, 2).
+  int DragsStarted() const;
+  // ScreenWidth gives this from now on.
+  void SetScreenWidth(int pixels);
 
  private:
   struct Planned {
@@ -155,16 +161,18 @@ class Player {
     std::optional<std::string> file;      // FileAnswer; none cancels
   };
   // Called by the window layer in test mode.
-  void AnswerWindow(Window window);
+  void AnswerWindow(const std::string& role, const std::function<bool()>& open);
   int AnswerMessageBoxNow(const std::string& text, int style);
   std::optional<std::string> AnswerFileNow(const std::string& dialog);
-  const Planned& TakePlanned(Planned::Kind kind, const std::string& waiting);
+  Planned TakePlanned(Planned::Kind kind, const std::string& waiting);
+  std::string Describe(const std::string& role) const;
   template <class F>
   void Outermost(F&& f);
 
   std::vector<Planned> planned_;
   size_t next_ = 0;
   int depth_ = 0;
+  std::vector<std::string> waiting_;  // modal windows being answered, innermost last
   std::optional<int> ended_;
   std::vector<std::string> messages_;
   std::vector<ShownWindow> shown_;

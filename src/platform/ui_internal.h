@@ -1,0 +1,116 @@
+#pragma once
+// The window layer's own records: each loaded window with its units, and the
+// one way handlers are run.
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "layout.h"
+#include "window.h"
+
+class QEventLoop;
+
+namespace ui_test {
+struct Hooks;
+}
+
+namespace ui {
+
+class WindowWidget;
+
+struct UnitRec {
+  const UnitLayout* layout = nullptr;  // points into the window record's layout
+  QPointer<QWidget> widget;            // none for timers, file dialogs, compressors
+  QPointer<QTimer> timer;
+  int width = 0;  // as written: a picture box may be given a width below 1
+  int dialogKind = 0;
+  std::string initialFolder, fileName;
+  bool captionWritten = false;  // by the creation handler
+};
+
+struct WinRec {
+  WindowLayout layout;
+  QPointer<WindowWidget> widget;
+  std::vector<UnitRec> units;  // in unit order
+  std::unordered_map<std::string, size_t> byRole;
+  bool modal = false;
+  bool creating = false;
+  bool shown = false;
+  bool closed = false;
+  QEventLoop* loop = nullptr;
+  uint64_t shownOrder = 0;
+};
+
+const WindowLayout* FindLayout(const std::string& role);
+
+// Loaded windows only.
+std::shared_ptr<WinRec> FindWindow(const char* role);
+std::vector<std::shared_ptr<WinRec>> LoadedWindows();
+// The unit of a loaded window; unknown roles are reported on stderr.
+UnitRec* FindUnit(Unit unit);
+UnitRec* FindUnit(WinRec& window, const std::string& role);
+void CloseRecord(WinRec& window);
+
+// window_build.cpp
+void BuildWindow(WinRec& window, QWidget* owner);
+
+// Handlers are copied before they run: a handler may close its own window,
+// which frees the layout that holds it.
+template <class Handler, class... Args>
+void Raise(const Handler& handler, Args... args) {
+  if (!handler) return;
+  Handler copy = handler;
+  copy(args...);
+}
+
+// Runs work called from Qt's dispatch (signals, events). No exception may
+// pass through Qt: in test mode it is kept for the player, otherwise it is a
+// fault that ends the process.
+void FromQt(const std::function<void()>& work);
+std::exception_ptr TakePendingException();
+
+// Events shared by Qt's dispatch and the scripted player.
+void ClickUnit(const std::string& window, const std::string& role);
+void PressUnit(const std::string& window, const std::string& role, bool right, int x, int y, int keys);
+void PressWindow(const std::string& window, int x, int y, int keys);
+void TickUnit(const std::string& window, const std::string& role);
+void SelectionChanged(const std::string& window, const std::string& role);
+void RowClicked(const std::string& window, const std::string& role);
+void RowActivated(const std::string& window, const std::string& role);
+void WindowDeactivated(const std::string& window);
+// Presses the default button of the window; false when it has none shown.
+bool PressDefaultButton(const std::string& window);
+
+// Test mode (ui_testing.cpp).
+bool TestMode();
+const ui_test::Hooks* TestHooks();  // null outside test mode
+// Ends a wait of the player once a handler run from Qt has thrown.
+void StopWaiting();
+std::optional<int>& ScreenWidthOverride();
+std::vector<std::string>& OpenedAddresses();
+int& DragCount();
+
+// Handles stand for units by role, so a rebuilt window keeps them.
+int64_t HandleOf(const std::string& window, const std::string& role);
+bool UnitOfHandle(int64_t handle, std::string& window, std::string& role);
+
+// "存档文件(*.sav)|*.sav" as Qt's name filters: "存档文件 (*.sav)".
+std::vector<std::string> QtNameFilters(const std::string& filter);
+
+// Hot keys (frame_hotkey.cpp): raises event 0 of the targets registered for
+// the key; false when there is none.
+bool RaiseHotKey(int modifiers, int keyCode);
+void ForgetHotKeys();
+
+// The default font, with the faces the layouts name mapped to installed ones.
+void SetUpFonts();
+
+}  // namespace ui

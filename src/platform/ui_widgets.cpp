@@ -1,0 +1,353 @@
+#include "ui_widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+
+#include "text.h"
+#include "ui_internal.h"
+
+namespace ui {
+namespace {
+
+const UnitLayout* LayoutOf(const UnitId& id) {
+  auto window = FindWindow(id.window.c_str());
+  if (!window) return nullptr;
+  UnitRec* unit = FindUnit(*window, id.role);
+  return unit ? unit->layout : nullptr;
+}
+
+// Runs the unit's own handler for the press; false when it has none, so the
+// press goes on to what lies behind.
+bool HandlePress(const UnitId& id, QMouseEvent* e, QPoint offset = {}) {
+  bool right = e->button() == Qt::RightButton;
+  if (e->button() != Qt::LeftButton && !right) return false;
+  const UnitLayout* layout = LayoutOf(id);
+  if (!layout || !(right ? layout->onRightDown : layout->onLeftDown)) return false;
+  QPoint at = e->position().toPoint() + offset;
+  int keys = KeyState(e->modifiers());
+  e->accept();
+  FromQt([&] { PressUnit(id.window, id.role, right, at.x(), at.y(), keys); });
+  return true;
+}
+
+AnimationPtr PictureAt(const std::vector<std::string>& files, size_t i) {
+  return i < files.size() ? HeldPicture(files[i]) : nullptr;
+}
+
+}  // namespace
+
+QColor ToQColor(Colour c) { return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+bool IsDefault(Colour c) { return (c & 0xFF000000u) != 0; }
+
+QFont ToQFont(const FontSpec& spec) {
+  QFont font = QApplication::font();
+  if (spec.face) font.setFamily(QString::fromUtf8(spec.face));
+  if (spec.pixels > 0) font.setPixelSize(spec.pixels);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
+  return font;
+}
+
+int KeyState(Qt::KeyboardModifiers m) {
+  return (m & Qt::ControlModifier ? 1 : 0) | (m & Qt::ShiftModifier ? 2 : 0) |
+         (m & Qt::AltModifier ? 4 : 0);
+}
+
+// ---- window ----
+
+WindowWidget::WindowWidget(std::string role, QWidget* owner)
+    : QWidget(owner, Qt::Window), role_(std::move(role)) {}
+
+void WindowWidget::SetBackgroundPicture(AnimationPtr picture) {
+  background_ = std::move(picture);
+  update();
+}
+
+void WindowWidget::paintEvent(QPaintEvent*) {
+  if (!background_) return;
+  QPainter painter(this);
+  painter.drawTiledPixmap(rect(), background_->frames.front());
+}
+
+void WindowWidget::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
+  QPoint at = e->position().toPoint();
+  int keys = KeyState(e->modifiers());
+  FromQt([&] { PressWindow(role_, at.x(), at.y(), keys); });
+}
+
+void WindowWidget::FollowMouse() {
+  following_ = true;
+  grabOffset_ = QCursor::pos() - pos();
+  grabMouse();
+}
+
+void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (!following_) return QWidget::mouseMoveEvent(e);
+  move(QCursor::pos() - grabOffset_);
+}
+
+void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (!following_) return QWidget::mouseReleaseEvent(e);
+  following_ = false;
+  releaseMouse();
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    bool pressed = false;
+    FromQt([&] { pressed = PressDefaultButton(role_); });
+    if (pressed) return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void WindowWidget::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
+    std::string role = role_;
+    FromQt([&] { WindowDeactivated(role); });
+  }
+  QWidget::changeEvent(e);
+}
+
+void WindowWidget::closeEvent(QCloseEvent* e) {
+  // The window system's close box: the window closes as CloseWindow would.
+  e->accept();
+  auto window = FindWindow(role_.c_str());
+  if (window && window->widget == this) CloseRecord(*window);
+  if (LoadedWindows().empty()) QCoreApplication::quit();
+}
+
+// ---- labels ----
+
+void LabelWidget::mousePressEvent(QMouseEvent* e) {
+  if (!HandlePress(id_, e)) QLabel::mousePressEvent(e);
+}
+
+HyperlinkWidget::HyperlinkWidget(UnitId id, const UnitLayout& layout, QWidget* parent)
+    : QLabel(parent), id_(std::move(id)), plain_(layout.normal.text), over_(layout.linkOver),
+      pressed_(layout.linkPressed) {
+  Tint(plain_);
+}
+
+void HyperlinkWidget::Tint(Colour colour) {
+  if (IsDefault(colour)) colour = plain_;
+  QPalette p = palette();
+  p.setColor(QPalette::WindowText, IsDefault(colour) ? QColor(Qt::blue) : ToQColor(colour));
+  setPalette(p);
+}
+
+void HyperlinkWidget::enterEvent(QEnterEvent*) { Tint(over_); }
+void HyperlinkWidget::leaveEvent(QEvent*) { Tint(plain_); }
+
+void HyperlinkWidget::mousePressEvent(QMouseEvent* e) {
+  if (HandlePress(id_, e)) return;
+  if (e->button() == Qt::LeftButton) Tint(pressed_);
+}
+
+void HyperlinkWidget::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  Tint(over_);
+  if (rect().contains(e->position().toPoint())) {
+    FromQt([&] { ClickUnit(id_.window, id_.role); });
+  }
+}
+
+// ---- edit box ----
+
+void EditLine::keyPressEvent(QKeyEvent* e) {
+  const QString typed = e->text();
+  if (numberEntry_ && typed.size() == 1 && typed[0].isPrint() && !typed[0].isDigit() &&
+      typed[0] != '-' && typed[0] != '.' && !(e->modifiers() & Qt::ControlModifier)) {
+    e->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+EditBoxWidget::EditBoxWidget(const UnitLayout& layout, QWidget* parent)
+    : QWidget(parent), line_(new EditLine(layout.numberEntry, this)),
+      lower_(std::min(layout.lower, layout.upper)), upper_(std::max(layout.lower, layout.upper)) {
+  line_->setFrame(layout.border);
+  Qt::Alignment align = layout.align == Align::Centre  ? Qt::AlignHCenter
+                        : layout.align == Align::Right ? Qt::AlignRight
+                                                       : Qt::AlignLeft;
+  line_->setAlignment(align | Qt::AlignVCenter);
+  setFocusProxy(line_);
+  if (layout.arrows) {
+    arrows_ = new QWidget(this);
+    auto* up = new QToolButton(arrows_);
+    auto* down = new QToolButton(arrows_);
+    up->setArrowType(Qt::UpArrow);
+    down->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {up, down}) {
+      b->setFocusPolicy(Qt::NoFocus);
+      b->setAutoRaise(false);
+    }
+    QObject::connect(up, &QToolButton::clicked, this, [this] { Step(1); });
+    QObject::connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+  }
+}
+
+void EditBoxWidget::Step(int step) {
+  int64_t n = TruncateToInt64(ToNumber(line_->text().toStdString()));
+  n = std::clamp<int64_t>(n + step, lower_, upper_);
+  line_->setText(QString::number(n));
+}
+
+void EditBoxWidget::resizeEvent(QResizeEvent*) {
+  const int arrowWidth = arrows_ ? 16 : 0;
+  line_->setGeometry(0, 0, std::max(0, width() - arrowWidth), height());
+  if (!arrows_) return;
+  arrows_->setGeometry(width() - arrowWidth, 0, arrowWidth, height());
+  const auto buttons = arrows_->findChildren<QToolButton*>();
+  const int half = height() / 2;
+  if (buttons.size() == 2) {
+    buttons[0]->setGeometry(0, 0, arrowWidth, half);
+    buttons[1]->setGeometry(0, half, arrowWidth, height() - half);
+  }
+}
+
+// ---- picture box ----
+
+PictureBoxWidget::PictureBoxWidget(UnitId id, int displayMode, QWidget* parent)
+    : QWidget(parent), id_(std::move(id)), displayMode_(displayMode), timer_(new QTimer(this)) {
+  timer_->setSingleShot(true);
+  timer_->setTimerType(Qt::CoarseTimer);
+  QObject::connect(timer_, &QTimer::timeout, this, [this] { Advance(); });
+}
+
+void PictureBoxWidget::SetPicture(AnimationPtr picture) {
+  timer_->stop();
+  picture_ = std::move(picture);
+  frame_ = 0;
+  update();
+  Schedule();
+}
+
+void PictureBoxWidget::Schedule() {
+  if (!picture_ || picture_->frames.size() < 2 || !isVisible()) return;
+  timer_->start(picture_->delays[frame_]);
+}
+
+void PictureBoxWidget::Advance() {
+  if (!picture_ || picture_->frames.empty()) return;
+  frame_ = (frame_ + 1) % picture_->frames.size();
+  update();
+  Schedule();
+}
+
+void PictureBoxWidget::paintEvent(QPaintEvent*) {
+  if (!picture_ || picture_->frames.empty()) return;
+  QPainter painter(this);
+  const QPixmap& pixmap = picture_->frames[frame_];
+  if (displayMode_ == 1) {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), pixmap);
+  } else {
+    painter.drawPixmap(0, 0, pixmap);
+  }
+}
+
+void PictureBoxWidget::mousePressEvent(QMouseEvent* e) {
+  if (!HandlePress(id_, e)) QWidget::mousePressEvent(e);
+}
+
+void PictureBoxWidget::showEvent(QShowEvent*) { Schedule(); }
+void PictureBoxWidget::hideEvent(QHideEvent*) { timer_->stop(); }
+
+// ---- buttons ----
+
+ImageButtonWidget::ImageButtonWidget(const UnitLayout& layout, QWidget* parent) : QAbstractButton(parent) {
+  for (size_t i = 0; i < pictures_.size(); ++i) pictures_[i] = PictureAt(layout.pictures, i);
+}
+
+void ImageButtonWidget::paintEvent(QPaintEvent*) {
+  // A missing state picture falls back: pressed to mouse over, and every
+  // state to normal.
+  const AnimationPtr& normal = pictures_[0];
+  AnimationPtr shown = normal;
+  if (!isEnabled()) {
+    if (pictures_[3]) shown = pictures_[3];
+  } else if (isDown()) {
+    shown = pictures_[2] ? pictures_[2] : pictures_[1] ? pictures_[1] : normal;
+  } else if (over_ && pictures_[1]) {
+    shown = pictures_[1];
+  }
+  if (!shown) return;
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, shown->frames.front());
+}
+
+void ImageButtonWidget::enterEvent(QEnterEvent*) {
+  over_ = true;
+  update();
+}
+
+void ImageButtonWidget::leaveEvent(QEvent*) {
+  over_ = false;
+  update();
+}
+
+ColourButtonWidget::ColourButtonWidget(const UnitLayout& layout, QWidget* parent)
+    : QAbstractButton(parent), normal_(layout.normal), over_(layout.over), pressed_(layout.pressed) {
+  setText(QString::fromStdString(layout.caption));
+}
+
+void ColourButtonWidget::paintEvent(QPaintEvent*) {
+  StateColours state = isDown() ? pressed_ : hovering_ ? over_ : normal_;
+  auto pick = [](Colour wanted, Colour fallback, QColor system) {
+    if (!IsDefault(wanted)) return ToQColor(wanted);
+    if (!IsDefault(fallback)) return ToQColor(fallback);
+    return system;
+  };
+  QPainter painter(this);
+  painter.fillRect(rect(), pick(state.back, normal_.back, palette().color(QPalette::Button)));
+  painter.setPen(pick(state.text, normal_.text, palette().color(QPalette::ButtonText)));
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text());
+  if (hasFocus()) {
+    painter.setPen(QPen(painter.pen().color(), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(2, 2, -3, -3));
+  }
+}
+
+void ColourButtonWidget::enterEvent(QEnterEvent*) {
+  hovering_ = true;
+  update();
+}
+
+void ColourButtonWidget::leaveEvent(QEvent*) {
+  hovering_ = false;
+  update();
+}
+
+// ---- report list ----
+
+void ReportListWidget::mousePressEvent(QMouseEvent* e) {
+  QTreeWidget::mousePressEvent(e);
+  HandlePress(id_, e, viewport()->pos());
+}
+
+// ---- shape box ----
+
+ShapeBoxWidget::ShapeBoxWidget(Colour colour, QWidget* parent)
+    : QWidget(parent), colour_(IsDefault(colour) ? QColor(Qt::black) : ToQColor(colour)) {}
+
+void ShapeBoxWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (width() <= 1 || height() <= 1) {
+    painter.fillRect(rect(), colour_);
+  } else {
+    painter.setPen(colour_);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}
+
+}  // namespace ui

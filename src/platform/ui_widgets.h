@@ -1,0 +1,186 @@
+#pragma once
+// The Qt widgets behind the unit kinds and the window itself.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QWidget>
+#include <array>
+#include <string>
+
+#include "layout.h"
+#include "ui_pictures.h"
+
+namespace ui {
+
+struct UnitId {
+  std::string window, role;
+};
+
+class WindowWidget : public QWidget {
+ public:
+  explicit WindowWidget(std::string role, QWidget* owner);
+  void SetBackgroundPicture(AnimationPtr picture);
+  // Follows the mouse until the left button is released.
+  void FollowMouse();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void changeEvent(QEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  std::string role_;
+  AnimationPtr background_;
+  bool following_ = false;
+  QPoint grabOffset_;
+};
+
+class LabelWidget : public QLabel {
+ public:
+  LabelWidget(UnitId id, QWidget* parent) : QLabel(parent), id_(std::move(id)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override;
+
+ private:
+  UnitId id_;
+};
+
+class HyperlinkWidget : public QLabel {
+ public:
+  HyperlinkWidget(UnitId id, const UnitLayout& layout, QWidget* parent);
+
+ protected:
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+
+ private:
+  void Tint(Colour colour);
+  UnitId id_;
+  Colour plain_, over_, pressed_;
+};
+
+// Number entry filters what is typed; what the program writes stays as it is.
+class EditLine : public QLineEdit {
+ public:
+  EditLine(bool numberEntry, QWidget* parent) : QLineEdit(parent), numberEntry_(numberEntry) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent*) override;
+
+ private:
+  bool numberEntry_;
+};
+
+class EditBoxWidget : public QWidget {
+ public:
+  EditBoxWidget(const UnitLayout& layout, QWidget* parent);
+  EditLine* line() const { return line_; }
+  // Moves the number by the step, kept within the layout's limits.
+  void Step(int step);
+
+ protected:
+  void resizeEvent(QResizeEvent*) override;
+
+ private:
+  EditLine* line_;
+  QWidget* arrows_ = nullptr;
+  int lower_, upper_;
+};
+
+class PictureBoxWidget : public QWidget {
+ public:
+  PictureBoxWidget(UnitId id, int displayMode, QWidget* parent);
+  void SetPicture(AnimationPtr picture);
+  const AnimationPtr& picture() const { return picture_; }
+  size_t frame() const { return frame_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void hideEvent(QHideEvent*) override;
+
+ private:
+  void Advance();
+  void Schedule();
+  UnitId id_;
+  int displayMode_;
+  AnimationPtr picture_;
+  size_t frame_ = 0;
+  QTimer* timer_;
+};
+
+class ImageButtonWidget : public QAbstractButton {
+ public:
+  ImageButtonWidget(const UnitLayout& layout, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  std::array<AnimationPtr, 4> pictures_;  // normal, over, pressed, disabled
+  bool over_ = false;
+};
+
+class ColourButtonWidget : public QAbstractButton {
+ public:
+  ColourButtonWidget(const UnitLayout& layout, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+ private:
+  StateColours normal_, over_, pressed_;
+  bool hovering_ = false;
+};
+
+class ReportListWidget : public QTreeWidget {
+ public:
+  ReportListWidget(UnitId id, QWidget* parent) : QTreeWidget(parent), id_(std::move(id)) {}
+  // Set while the program changes rows or the selection: only the player's
+  // own choices raise the selection event.
+  bool programChange = false;
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override;
+
+ private:
+  UnitId id_;
+};
+
+class ShapeBoxWidget : public QWidget {
+ public:
+  ShapeBoxWidget(Colour colour, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QColor colour_;
+};
+
+class GroupBoxWidget : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+};
+
+QColor ToQColor(Colour colour);
+bool IsDefault(Colour colour);
+QFont ToQFont(const FontSpec& font);
+// Ctrl 1, Shift 2, Alt 4, as handlers receive them.
+int KeyState(Qt::KeyboardModifiers modifiers);
+
+}  // namespace ui
