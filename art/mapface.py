@@ -97,10 +97,13 @@ def spot_center(i):
     return (x + 32, y + 30)
 
 
+RIVER = [(478, 30), (474, 70), (492, 118), (488, 160), (494, 200), (488, 240),
+         (462, 272), (424, 300), (416, 332), (420, 370), (404, 400), (392, 426)]
+
+
 def draw_water(layer):
     d = ImageDraw.Draw(layer)
-    river = [(478, 30), (474, 70), (492, 118), (488, 160), (494, 200), (488, 240),
-             (462, 272), (424, 300), (416, 332), (420, 370), (404, 400), (392, 426)]
+    river = RIVER
     lake = [(252, 300), (268, 290), (300, 292), (318, 310), (310, 336), (286, 350),
             (262, 346), (252, 330)]
     pts = [to_map(p) for p in river]
@@ -151,7 +154,7 @@ def tree(d, x, y, s=1.0):
 def draw_land(layer):
     d = ImageDraw.Draw(layer)
     ranges = [((372, 100), 7, 5), ((400, 150), 6, 15), ((630, 300), 5, 25), ((690, 290), 3, 35),
-              ((330, 150), 3, 45), ((700, 410), 2, 55)]
+              ((330, 150), 3, 45), ((420, 58), 5, 65), ((600, 420), 2, 75), ((268, 420), 0, 85)]
     for (cx, cy), n, seed in ranges:
         r = np.random.default_rng(seed)
         for k in range(n):
@@ -163,6 +166,56 @@ def draw_land(layer):
         for k in range(n):
             x, y = to_map((cx + r.uniform(-22, 22), cy + r.uniform(-12, 12)))
             tree(d, x, y, r.uniform(.8, 1.2))
+
+
+def road_point(p, q, t):
+    length = math.dist(p, q)
+    nx, ny = -(q[1] - p[1]) / length, (q[0] - p[0]) / length
+    bend = math.sin(t * math.pi) * 10
+    return (p[0] + (q[0] - p[0]) * t + nx * bend, p[1] + (q[1] - p[1]) * t + ny * bend)
+
+
+def draw_bridges(layer):
+    """A plank bridge wherever a road meets the river."""
+    d = ImageDraw.Draw(layer)
+    river = _spline([to_map(p) for p in RIVER], 8)
+    for a, b in ROADS:
+        p, q = to_map(spot_center(a - 1)), to_map(spot_center(b - 1))
+        for k in range(1, 200):
+            x, y = road_point(p, q, k / 200)
+            if min(math.dist((x, y), r) for r in river) < 2.5:
+                x2, y2 = road_point(p, q, (k + 1) / 200)
+                ang = math.atan2(y2 - y, x2 - x)
+                ux, uy = math.cos(ang), math.sin(ang)
+                vx, vy = -uy, ux
+                corners = [(x + ux * sx * 9 + vx * sy * 3.5, y + uy * sx * 9 + vy * sy * 3.5)
+                           for sx, sy in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+                d.polygon(corners, fill=(150, 100, 56), outline=(70, 40, 20))
+                for t in (-.5, 0, .5):
+                    d.line([(x + ux * t * 18 - vx * 3.5, y + uy * t * 18 - vy * 3.5),
+                            (x + ux * t * 18 + vx * 3.5, y + uy * t * 18 + vy * 3.5)], fill=(96, 60, 30))
+                break
+
+
+def ferry(layer, x, y):
+    d = ImageDraw.Draw(layer)
+    d.polygon([(x - 7, y), (x + 7, y), (x + 4, y + 4), (x - 4, y + 4)], fill=(110, 66, 34), outline=(50, 28, 14))
+    d.line([(x, y), (x, y - 9)], fill=(60, 36, 18))
+    d.polygon([(x + 1, y - 9), (x + 6, y - 2), (x + 1, y - 2)], fill=(240, 230, 204), outline=(120, 100, 80))
+
+
+def map_corners(img):
+    """Brass brackets holding the map to the frame."""
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = MAP
+    for cx, cy, sx, sy in ((x0, y0, 1, 1), (x1, y0, -1, 1), (x0, y1, 1, -1), (x1, y1, -1, -1)):
+        arm = 16
+        d.polygon([(cx, cy), (cx + sx * arm, cy), (cx + sx * arm, cy + sy * 4), (cx + sx * 4, cy + sy * 4),
+                   (cx + sx * 4, cy + sy * arm), (cx, cy + sy * arm)], fill=(170, 128, 58), outline=(62, 36, 12))
+        d.line([(cx + sx, cy + sy), (cx + sx * (arm - 1), cy + sy)], fill=(236, 200, 120))
+        d.line([(cx + sx, cy + sy), (cx + sx, cy + sy * (arm - 1))], fill=(236, 200, 120))
+        for nx, ny in ((cx + sx * 11, cy + sy * 2), (cx + sx * 2, cy + sy * 11)):
+            d.point((nx, ny), fill=(60, 36, 12))
 
 
 def draw_roads(layer):
@@ -309,6 +362,8 @@ def build(signs=True):
     land = sand_map()
     draw_water(land)
     draw_roads(land)
+    draw_bridges(land)
+    ferry(land, *to_map((503, 214)))
     draw_land(land)
     compass(land, *to_map((566, 392)), 16)
     name_grounds(land)
@@ -321,6 +376,7 @@ def build(signs=True):
     d = ImageDraw.Draw(img)
     d.rectangle(MAP, outline=(70, 40, 20))
     d.rectangle([x0 + 3, y0 + 3, x1 - 3, y1 - 3], outline=(150, 110, 64))
+    map_corners(img)
     name_plate(img)
     card_tab(img)
 
