@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "archive.h"
+#include "temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct Member {
+  std::string name;
+  std::string bytes;
+  mode_t mode = S_IFREG | 0644;
+};
+
+// An archive made directly with libzip, as a hostile one would be.
+void MakeArchive(const std::string& path, const std::vector<Member>& members) {
+  int error = 0;
+  zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const Member& m : members) {
+    zip_source_t* source = zip_source_buffer(zip, m.bytes.data(), m.bytes.size(), 0);
+    zip_int64_t i = zip_file_add(zip, m.name.c_str(), source, ZIP_FL_ENC_RAW);
+    ASSERT_GE(i, 0) << m.name;
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(i), ZIP_CM_DEFLATE, 1);  // fast for the big ones
+    zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(i), 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(m.mode) << 16);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+class Archive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(folder / "vdrn/sub");
+    fs::create_directories(folder / "vdrn1");
+    std::string binary(70000, '\0');
+    for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 31 + i / 256);
+    files = {{"vdrn.edb", binary}, {"vdrn1.edb", "market"}, {"vdrn2.edb", ""}, {"im01.edb", "cards"}};
+    for (const auto& [name, bytes] : files) WriteTestFile(folder / ("vdrn/" + name), bytes);
+    WriteTestFile(folder / "vdrn/sub/not-packed", "x");
+  }
+  TempFolder folder;
+  std::map<std::string, std::string> files;
+};
+
+TEST_F(Archive, RoundTripGivesTheSameFilesAtTheTop) {
+  fs::create_symlink(folder / "vdrn/im01.edb", folder / "vdrn/link");
+  std::string save = folder / "game.sav";
+  ASSERT_EQ(CompressToFile(folder.path() + "\\vdrn", save), 1);
+  ASSERT_EQ(DecompressToFolder(save, folder / "vdrn1"), 1);
+  std::vector<std::string> expected;
+  for (const auto& [name, bytes] : files) {
+    expected.push_back(name);
+    EXPECT_EQ(ReadTestFile(folder / ("vdrn1/" + name)), bytes) << name;
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(folder / "vdrn1"), expected);
+}
+
+TEST_F(Archive, APackReplacesTheArchiveOrLeavesTheOldOneWhole) {
+  std::string save = folder / "game.sav";
+  WriteTestFile(save, "older archive");
+  ASSERT_EQ(CompressToFile(folder / "vdrn", save), 1);
+  std::string packed = ReadTestFile(save);
+  EXPECT_EQ(packed.rfind("PK", 0), 0u);
+  EXPECT_NE(CompressToFile(folder / "missing", save), 1);
+  EXPECT_NE(CompressToFile(folder / "vdrn", folder / "missing/game.sav"), 1);
+  EXPECT_EQ(ReadTestFile(save), packed);
+  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"game.sav", "vdrn", "vdrn1"}));
+}
+
+TEST_F(Archive, AnEmptyFolderPacksAndUnpacksToNothing) {
+  fs::create_directory(folder / "empty");
+  ASSERT_EQ(CompressToFile(folder / "empty", folder / "e.sav"), 1);
+  EXPECT_EQ(DecompressToFolder(folder / "e.sav", folder / "vdrn1"), 1);
+  EXPECT_TRUE(Names(folder / "vdrn1").empty());
+}
+
+TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
+  WriteTestFile(folder / "junk.sav", "this is no archive at all");
+  EXPECT_NE(DecompressToFolder(folder / "junk.sav", folder / "vdrn1"), 1);
+  EXPECT_NE(DecompressToFolder(folder / "missing.sav", folder / "vdrn1"), 1);
+  ASSERT_EQ(CompressToFile(folder / "vdrn", folder / "game.sav"), 1);
+  EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / "missing"), 1);
+  EXPECT_TRUE(Names(folder / "vdrn1").empty());
+}
+
+TEST_F(Archive, HostileArchivesWriteNothing) {
+  const std::string big(64 * 1024 * 1024 + 1, '\0');
+  const std::string large(60 * 1024 * 1024, '\0');
+  struct Case {
+    const char* what;
+    std::vector<Member> members;
+  } cases[] = {
+      {"parent folder", {{"vdrn.edb", "ok"}, {"../evil", "x"}}},
+      {"deeper parent", {{"a/../../evil", "x"}}},
+      {"backslash parent", {{"..\\evil", "x"}}},
+      {"absolute path", {{folder / "evil", "x"}}},
+      {"folder part", {{"sub/evil", "x"}}},
+      {"dot dot", {{"..", "x"}}},
+      {"folder member", {{"sub/", ""}}},
+      {"link", {{"evil", (folder / "outside").c_str(), S_IFLNK | 0777}}},
+      {"member over 64 MiB", {{"big", big}}},
+      {"over 256 MiB in all", {{"l1", large}, {"l2", large}, {"l3", large}, {"l4", large}, {"l5", large}}},
+  };
+  for (const Case& c : cases) {
+    std::string save = folder / "hostile.sav";
+    MakeArchive(save, c.members);
+    EXPECT_NE(DecompressToFolder(save, folder / "vdrn1"), 1) << c.what;
+    EXPECT_TRUE(Names(folder / "vdrn1").empty()) << c.what;
+    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"hostile.sav", "vdrn", "vdrn1"})) << c.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "files.h"
+#include "sound.h"
+#include "temp_folder.h"
+
+namespace {
+
+// A short PCM WAV file: 16-bit mono silence.
+std::string Wav(size_t samples) {
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  std::string data(samples * 2, '\0');
+  return "RIFF" + u32(static_cast<uint32_t>(36 + data.size())) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
+         u32(22050) + u32(44100) + u16(2) + u16(16) + "data" + u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+class Sound : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearRequestedSounds();
+    before = CurrentDirectory();
+    CreateDirectory(folder / "snd");
+    WriteTestFile(folder / "snd/bs01.wav", Wav(22050));
+    WriteTestFile(folder / "snd/bad.mp3", "not a sound");
+    SetCurrentDirectory(folder.path());
+  }
+  void TearDown() override {
+    Mix_HaltChannel(-1);
+    SetCurrentDirectory(before);
+  }
+  TempFolder folder;
+  std::string before;
+};
+
+TEST_F(Sound, EveryRequestIsRecordedAsPassed) {
+  PlaySound("snd\\bs01.wav");
+  PlayMp3(1, "snd\\q02.mp3");
+  PlayMp3(0, "snd\\h01.mp3");
+  PlayHeldSound("彩色按钮1", Wav(100));
+  EXPECT_EQ(RequestedSounds(),
+            (std::vector<std::string>{"snd\\bs01.wav", "snd\\q02.mp3", "snd\\h01.mp3", "彩色按钮1"}));
+  ClearRequestedSounds();
+  EXPECT_TRUE(RequestedSounds().empty());
+}
+
+TEST_F(Sound, AGoodFilePlaysAndABadOrMissingOneIsSilent) {
+  Mix_HaltChannel(-1);
+  PlayMp3(1, "snd\\bad.mp3");
+  PlaySound("snd\\missing.wav");
+  PlayHeldSound("broken", "RIFF");
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no audio device";
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  PlaySound("snd\\bs01.wav");
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  PlayHeldSound("held", Wav(22050));
+  EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+}  // namespace
