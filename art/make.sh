@@ -15,6 +15,7 @@ if [ -n "$preview" ]; then
   mkdir -p "$preview"
   "$py" pictures.py "$root/assets/pictures" "$preview/map-with-names.png"
   "$py" pointer.py "$root/assets/pointer/HandPointer.cur" "$preview/hand.png"
+  "$py" preview.py "$root/assets/pictures" "$preview/main-window-mock.png"
 else
   "$py" pictures.py "$root/assets/pictures"
   "$py" pointer.py "$root/assets/pointer/HandPointer.cur"
