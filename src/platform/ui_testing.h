@@ -24,7 +24,7 @@ struct ShownInfo {
   std::string role;
   bool modal = false;
   std::vector<std::pair<std::string, std::string>> captions;  // role, caption
-  std::vector<std::string> written;  // captions written by the creation handler
+  std::vector<std::string> written;  // captions written by a modal window's creation handler
 };
 
 struct Hooks {

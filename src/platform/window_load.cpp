@@ -48,7 +48,7 @@ ui_test::ShownInfo Describe(const WinRec& rec) {
     auto* label = qobject_cast<QLabel*>(unit.widget.data());
     std::string caption = label ? label->text().toStdString() : std::string();
     info.captions.emplace_back(unit.layout->role, caption);
-    if (unit.captionWritten) info.written.push_back(caption);
+    if (unit.captionWritten && rec.modal) info.written.push_back(caption);
   }
   return info;
 }
@@ -61,8 +61,10 @@ void Show(WinRec& rec) {
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
   w->show();
-  w->raise();
-  w->activateWindow();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    w->raise();
+    w->activateWindow();
+  }
   if (const ui_test::Hooks* hooks = TestHooks(); hooks && hooks->shown) hooks->shown(Describe(rec));
 }
 
