@@ -84,6 +84,8 @@ void GameTest::StartGame() {
   player_->Answer("进入游戏");
   player_->Start(ProgramEntry);
   ASSERT_EQ(player_->PlannedLeft(), 0u);
+  // Tests look at what happens in the game, not at its start.
+  player_->ClearRecords();
 }
 
 void GameTest::Journey() {

@@ -33,7 +33,8 @@ class GameTest : public ::testing::Test {
   void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
   // No price events: the level above 3.
   void NoPriceEvents() { WriteSetting("随机数", "几率", "4"); }
-  // Runs the program entry and enters the game from the menu.
+  // Runs the program entry and enters the game from the menu; forgets what
+  // the player saw so far.
   void StartGame();
   // Goes to the next city on the round 1, 2, 1, 2, ... (never the current one).
   void Journey();

@@ -212,7 +212,8 @@ TEST_F(JourneyTest, PlayingAgainAfterADeathStartsANewGameInsideTheJourney) {
   EXPECT_EQ(player_->Caption(DayLabel), "总30天 第1天");
   EXPECT_EQ(player_->Caption(DebtLabel), "债务：1000");
   // The new game's journey is not silent: MainWindow is visible.
-  EXPECT_EQ(std::count(player_->Sounds().begin(), player_->Sounds().end(), "snd\\bs01.wav"), 2);
+  auto sounds = player_->Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "snd\\bs01.wav"), 2);
 }
 
 TEST_F(JourneyTest, EveryYesNestsOneMoreGameWhileTheLossesKill) {
@@ -276,8 +277,9 @@ TEST_F(JourneyTest, NewGameJourneyRunsOnWhatTheOldGameLeft) {
   });
   player_->Answer("取  消");
   Journey();
-  // 5000 grew by 1.05 on the fatal journey, then by 1.2 on the new game's.
-  EXPECT_EQ(debtShown, "债务：6300");
+  // 5000 grew by 1.05 in single precision (1.04999995...) on the fatal
+  // journey to 5249, then by the new game's 1.2 to 6298.
+  EXPECT_EQ(debtShown, "债务：6298");
   EXPECT_EQ(houseShown, "当前房屋：四级");
   EXPECT_EQ(player_->EndedWith(), 0);
 }

@@ -48,6 +48,7 @@ TEST_F(QuantityTest, FreeCapacitySubtractsEveryQuantityHeld) {
     WarehouseCapacity = c.capacity;
     EXPECT_EQ(FreeCapacity(), c.free);
   }
+  Stock({"", "7"});
   EXPECT_EQ(StockHasGoods("存7"), 1);
   EXPECT_EQ(StockHasGoods("存8"), 0);
 }

@@ -57,7 +57,8 @@ TEST_F(StartupTest, MenuShowsTheFirstDayOfASilentlyPreparedGame) {
     EXPECT_TRUE(p.Messages().empty());
     EXPECT_EQ(p.ModalWindows(), std::vector<std::string>{"MenuWindow"});
   });
-  StartGame();
+  player_->Answer("进入游戏");
+  player_->Start(ProgramEntry);
   EXPECT_TRUE(looked);
   EXPECT_EQ(player_->TopWindow(), "MainWindow");
   EXPECT_EQ(player_->Sounds().back(), "snd\\h01.mp3");
