@@ -169,7 +169,8 @@ std::optional<Mp3Info> ParseMp3(const std::string& b) {
   Mp3Info m;
   while (at + 4 <= b.size()) {
     if (b.compare(at, 3, "TAG") == 0 && b.size() - at == 128) break;  // ID3v1 at the end
-    uint32_t h = U8(b, at) << 24 | U8(b, at + 1) << 16 | U8(b, at + 2) << 8 | U8(b, at + 3);
+    uint32_t h = static_cast<uint32_t>(U8(b, at)) << 24 | static_cast<uint32_t>(U8(b, at + 1)) << 16 |
+                 static_cast<uint32_t>(U8(b, at + 2)) << 8 | U8(b, at + 3);
     if ((h >> 21) != 0x7FF) return std::nullopt;
     int version = h >> 19 & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
     int layer = 4 - (h >> 17 & 3);
