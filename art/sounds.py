@@ -94,7 +94,7 @@ def write_mp3(path, sig, reverb=True):
         dry, wet = f"{tmp}/dry.wav", f"{tmp}/wet.wav"
         write_wav(dry, sig)
         if reverb:
-            subprocess.run(["sox", dry, wet, "reverb", "30", "50", "60", "gain", "-n", "-2"], check=True)
+            subprocess.run(["sox", "-R", dry, wet, "reverb", "30", "50", "60", "gain", "-n", "-2"], check=True)
         else:
             wet = dry
         subprocess.run(["lame", "--quiet", "-b", "96", "--resample", "22.05", "--noreplaygain", "-t", wet, path],
