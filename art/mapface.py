@@ -45,6 +45,9 @@ def frame(img):
     d = ImageDraw.Draw(img)
     d.rectangle([0, 0, W - 1, H - 1], outline=(28, 10, 6))
     c.bevel(d, (1, 1, W - 2, H - 2), (170, 92, 56), (40, 16, 10))
+    # the top edge between and beside the tabs, where the cut-out ends
+    d.line([(TITLE_TAB[1], CUT_ROWS), (BUTTON_TAB[0], CUT_ROWS)], fill=(28, 10, 6))
+    d.line([(TITLE_TAB[1], CUT_ROWS + 1), (BUTTON_TAB[0], CUT_ROWS + 1)], fill=(170, 92, 56))
     # tabs get their own rim
     for x0, x1, y0 in (TITLE_TAB, BUTTON_TAB):
         d.rounded_rectangle([x0, y0, x1, 40], TAB_RADIUS, outline=(28, 10, 6))
@@ -289,10 +292,9 @@ def name_plate(img):
     d.rectangle([x0 + 2, y0 + 2, x1 - 2, y1 - 2], outline=(190, 146, 80))
     c.text_soft(img, ((x0 + x1) / 2 - 16, (y0 + y1) / 2 + .5), "商路圖", c.KAI, 16,
                 (246, 226, 170), shadow=(24, 8, 4))
-    # five brass studs at its right end
+    # five brass studs in a row at its right end
     for k in range(5):
-        sx = x1 - 40 + k * 8 if k < 3 else x1 - 32 + (k - 3) * 8 + 4
-        sy = y0 + 8 if k < 3 else y0 + 17
+        sx, sy = x1 - 50 + k * 10, (y0 + y1) // 2
         d.ellipse([sx - 3, sy - 3, sx + 3, sy + 3], fill=(176, 136, 60), outline=(60, 36, 12))
         d.point((sx - 1, sy - 1), fill=(250, 226, 150))
 
@@ -323,7 +325,7 @@ def button_tab(img, signs=True):
     if signs:
         minus_sign(d, *MINIMIZE[:2], SIGN_LIGHT)
         cross_sign(d, *CLOSE[:2], SIGN_LIGHT)
-    d.line([(648, 6), (648, 20)], fill=(170, 100, 60))
+
 
 
 def status_box(img):
