@@ -80,8 +80,8 @@ def buttons(out):
     title_buttons(out)
     for up, name in ((True, "QuantityUpButton"), (False, "QuantityDownButton")):
         save_jpeg(triangle_button(up, (12, 6, 4)), f"{out}/{name}-normal.jpg")
+        # the layout shows the mouse-over picture when pressed
         save_jpeg(triangle_button(up, (90, 230, 70)), f"{out}/{name}-over.jpg")
-        save_jpeg(triangle_button(up, (90, 230, 70)), f"{out}/{name}-pressed.jpg")
     plank_set(out, "UpgradeHouseButton", 60, 20, 81, "升级", YELLOW, progressive=True)
     plank_set(out, "DoctorButton", 96, 20, 82, "看大夫", GREEN)
     plank_set(out, "OutingButton", 96, 20, 83, "度假", GREEN)

@@ -115,10 +115,8 @@ JpegCase kJpegs[] = {
     {"CloseButton-over.jpg", 19, 18, false},
     {"QuantityUpButton-normal.jpg", 22, 10, false},
     {"QuantityUpButton-over.jpg", 22, 10, false},
-    {"QuantityUpButton-pressed.jpg", 22, 10, false},
     {"QuantityDownButton-normal.jpg", 22, 10, false},
     {"QuantityDownButton-over.jpg", 22, 10, false},
-    {"QuantityDownButton-pressed.jpg", 22, 10, false},
     {"UpgradeHouseButton-normal.jpg", 60, 20, true},
     {"UpgradeHouseButton-over.jpg", 60, 20, true},
     {"UpgradeHouseButton-pressed.jpg", 60, 20, true},
@@ -177,10 +175,6 @@ TEST(HeldPictures, PressedCaptionIsTheOverCaptionMovedDownRight) {
     EXPECT_NE(normal, over) << set << ": the mouse-over caption has its own colour";
     EXPECT_EQ(CaptionMove(normal, over, pressed), QPoint(1, 1)) << set;
   }
-  for (const char* set : {"QuantityUpButton", "QuantityDownButton"})
-    EXPECT_EQ(Resource(std::string("pictures/") + set + "-over.jpg"),
-              Resource(std::string("pictures/") + set + "-pressed.jpg"))
-        << set << ": pressed shows the mouse-over picture";
 }
 
 struct GifCase {
