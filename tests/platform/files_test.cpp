@@ -156,20 +156,21 @@ TEST(CopyFile, AKilledCopyLeavesTheOldFileWhole) {
     CopyFile(source, target);  // blocks on the pipe until killed
     _exit(0);
   }
+  // Nothing may stop the test before the child is killed, or it would hang.
   int pipe = open(source.c_str(), O_WRONLY);
-  ASSERT_GE(pipe, 0);
   std::string half(100000, 'n');
-  ASSERT_EQ(write(pipe, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+  bool fed = pipe >= 0 && write(pipe, half.data(), half.size()) == static_cast<ssize_t>(half.size());
   // Wait until the copy has written part of its new file, then kill it.
   std::string partial;
-  for (int i = 0; i < 1000 && partial.empty(); ++i) {
+  for (int i = 0; fed && i < 1000 && partial.empty(); ++i) {
     for (const std::string& name : Names(folder.path()))
       if (name.rfind("top.edb.", 0) == 0 && fs::file_size(folder / name) > 0) partial = name;
     if (partial.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  close(pipe);
+  if (pipe >= 0) close(pipe);
+  EXPECT_TRUE(fed);
   EXPECT_FALSE(partial.empty());
   EXPECT_EQ(ReadTestFile(target), "the old rich list");
 }

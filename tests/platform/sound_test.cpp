@@ -24,7 +24,7 @@ class Sound : public ::testing::Test {
     ClearRequestedSounds();
     before = CurrentDirectory();
     CreateDirectory(folder / "snd");
-    WriteTestFile(folder / "snd/bs01.wav", Wav(22050));
+    WriteTestFile(folder / "snd/bs01.wav", Wav(5 * 22050));  // still playing when checked
     WriteTestFile(folder / "snd/bad.mp3", "not a sound");
     SetCurrentDirectory(folder.path());
   }
@@ -56,7 +56,7 @@ TEST_F(Sound, AGoodFilePlaysAndABadOrMissingOneIsSilent) {
   EXPECT_EQ(Mix_Playing(-1), 0);
   PlaySound("snd\\bs01.wav");
   EXPECT_EQ(Mix_Playing(-1), 1);
-  PlayHeldSound("held", Wav(22050));
+  PlayHeldSound("held", Wav(5 * 22050));
   EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
