@@ -7,6 +7,7 @@ import wave
 import numpy as np
 
 RATE = 22050
+NYQUIST = RATE * .45  # partials above this would fold back as off-key whistles
 
 
 def t_axis(dur):
@@ -15,7 +16,8 @@ def t_axis(dur):
 
 def bell(f, dur, decay=1.2, partials=((1, 1), (2.0, .45), (2.76, .3), (5.4, .12), (8.93, .05))):
     t = t_axis(dur)
-    s = sum(a * np.sin(2 * np.pi * f * k * t) * np.exp(-t * decay * (1 + k * .6)) for k, a in partials)
+    s = sum(a * np.sin(2 * np.pi * f * k * t) * np.exp(-t * decay * (1 + k * .6))
+            for k, a in partials if f * k < NYQUIST)
     return s * (1 - np.exp(-t * 900))
 
 
@@ -52,7 +54,7 @@ def coin(f, seed):
     t = t_axis(.35)
     r = np.random.default_rng(seed)
     parts = [(f * k, r.uniform(.3, 1)) for k in (1, 1.47, 2.09, 2.56, 3.3)]
-    s = sum(a * np.sin(2 * np.pi * p * t) * np.exp(-t * (14 + p / 400)) for p, a in parts)
+    s = sum(a * np.sin(2 * np.pi * p * t) * np.exp(-t * (14 + p / 400)) for p, a in parts if p < NYQUIST)
     return s + r.standard_normal(len(t)) * np.exp(-t * 900) * .3
 
 
