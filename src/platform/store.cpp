@@ -156,8 +156,7 @@ int SortDatabaseToFile(const std::string& target, const std::string& fieldName, 
   std::vector<StoredRecord> sorted;
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(t->records[i]);
-  std::string image = TableImage(t->fields, sorted);
-  return !image.empty() && WriteFileBytes(target, image) ? 1 : 0;
+  return WriteTableFile(target, TableImage(t->fields, sorted)) ? 1 : 0;
 }
 
 void FlushDatabases() {

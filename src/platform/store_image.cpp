@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "files.h"
 #include "store_schema.h"
 #include "store_sqlite.h"
@@ -64,7 +66,14 @@ std::string TableImage(const std::vector<FieldDescription>& fields,
 
 std::string EmptyTableImage(const std::vector<FieldDescription>& fields) { return TableImage(fields, {}); }
 
+bool WriteTableFile(const std::string& file, const std::string& image) {
+  if (image.empty()) return false;
+  // A journal left by a crash belongs to the old file; SQLite would play it
+  // back into the new one.
+  unlink((NativePath(file) + "-journal").c_str());
+  return WriteFileBytes(file, image);
+}
+
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields) {
-  std::string image = EmptyTableImage(fields);
-  return !image.empty() && WriteFileBytes(file, image) ? 1 : 0;
+  return WriteTableFile(file, EmptyTableImage(fields)) ? 1 : 0;
 }

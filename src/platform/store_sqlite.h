@@ -35,6 +35,9 @@ int CompareFieldValues(const Value& a, const Value& b);
 std::string TableImage(const std::vector<FieldDescription>& fields,
                        const std::vector<StoredRecord>& records);
 
+// Writes a table image over the file, atomically.
+bool WriteTableFile(const std::string& file, const std::string& image);
+
 // Column name of field n (1-based): a fixed identifier, never a field name.
 std::string FieldColumn(size_t n);
 

@@ -340,6 +340,45 @@ TEST_F(Store, CreateReplacesAnyFileAndRejectsUnknownTypes) {
   EXPECT_EQ(CreateDatabase(folder / "no/such/folder.edb", {{"mc", FieldText, 100}}), 0);
 }
 
+TEST_F(Store, ANewTableIsNotSpoiledByAJournalLeftFromACrash) {
+  // Take a real hot journal from a write in progress on another table.
+  std::string old = MakeRichList("old.edb");
+  ASSERT_NE(OpenDatabase(old), 0);
+  for (int i = 0; i < 50; ++i) ASSERT_NE(AddRecord({Value(), std::string(200, 'x'), i, i}), 0);
+  CloseDatabase();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; DELETE FROM records;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::string journal = ReadTestFile(old + "-journal");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  ASSERT_GT(journal.size(), 512u);
+
+  for (bool sorted : {false, true}) {
+    std::string file = folder / (sorted ? "sorted.edb" : "top.edb");
+    WriteTestFile(file + "-journal", journal);
+    if (sorted) {
+      ASSERT_NE(OpenDatabase(folder / "top.edb"), 0);
+      ASSERT_EQ(SortDatabaseToFile(file, "金钱", false), 1);
+      CloseDatabase();
+    } else {
+      ASSERT_NE(CreateDatabase(file, {{"名次", FieldText, 20}, {"名称", FieldText, 20},
+                                       {"金钱", FieldLong, 20}, {"健康", FieldInt, 20}}), 0);
+    }
+    ASSERT_NE(OpenDatabase(file), 0) << sorted;
+    EXPECT_EQ(RecordCount(), 0) << sorted;
+    CloseDatabase();
+    // Played back, the journal would have grafted pages of the old table on.
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") << sorted;
+    sqlite3_finalize(check);
+    sqlite3_close(db);
+  }
+}
+
 TEST_F(Store, EmptyTableImageWrittenAsAFileIsThatTable) {
   std::vector<FieldDescription> fields{{"name", FieldText, 20}, {"n", FieldInt, 20}, {"h", FieldInt, 20}};
   std::string image = EmptyTableImage(fields);
