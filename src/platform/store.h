@@ -38,7 +38,9 @@ void CloseDatabase();
 // Replaces any file with an empty table of exactly these fields.
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields);
 
+// Marked records still count until PurgeDeleted.
 int64_t RecordCount();
+// 0, and no move, for a number outside 1..RecordCount.
 int GotoRecord(int64_t n);
 void GotoFirstRecord();
 void GotoLastRecord();
@@ -48,6 +50,8 @@ void NextRecord();
 Value ReadField(int n);
 // Field n read as a given kind. A value of another kind is a run-time error:
 // code 2 where a number is expected, 5 where a text, bytes or yes/no is.
+// An empty field, or no current record, reads as "" or false, but is code 2
+// where a number is expected. Whole numbers beyond 32 bits saturate.
 int32_t ReadFieldInt32(int n);   // a fraction truncated toward zero
 int64_t ReadFieldInt64(int n);
 double ReadFieldDouble(int n);
@@ -57,11 +61,12 @@ bool ReadFieldYesNo(int n);
 
 // First record in file order whose field 1 equals the text; non-zero if found.
 int FindRecord(const std::string& field1Text);
-// Makes current the record with the least value of the field (always 3 here).
+// Makes current the record with the least value of the field (always 3 here);
+// the first of equal ones. A key that is no number is run-time error 7.
 int GotoMinimumRecord(int field);
 
-// Appends a record; each value is converted to its field's type, fields
-// beyond the given values are left empty.
+// Appends a record and makes it current; each value is converted to its
+// field's type, fields beyond the given values are left empty.
 int AddRecord(const std::vector<Value>& values);
 // Changes the current record; a value left out (nullopt) changes nothing.
 int ModifyRecord(const std::vector<std::optional<Value>>& values);
@@ -69,7 +74,7 @@ int DeleteRecord();   // marks the current record
 int PurgeDeleted();   // removes the marked records
 int ClearDatabase();  // removes all records; the fields stay
 // Copies the current table to the target file ordered by the named field;
-// ascending false gives largest first.
+// ascending false gives largest first; equal keys keep their file order.
 int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending);
 // Everything written is complete in its files, so a table file can be copied.
 void FlushDatabases();
