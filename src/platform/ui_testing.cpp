@@ -81,7 +81,7 @@ void EnterTestMode(Hooks hooks) {
 
 void LeaveTestMode() {
   for (auto& rec : ui::LoadedWindows()) ui::CloseRecord(*rec);
-  FlushDeletes();
+  FlushEvents();
   ui::ForgetHotKeys();
   ui::TakePendingException();
   ui::ScreenWidthOverride().reset();
@@ -195,7 +195,7 @@ void Wait(int milliseconds) {
   QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
   loop.exec();
   WaitLoop() = outer;
-  FlushDeletes();
+  FlushEvents();
   if (std::exception_ptr e = ui::TakePendingException()) std::rethrow_exception(e);
 }
 
@@ -203,6 +203,9 @@ void RethrowPending() {
   if (std::exception_ptr e = ui::TakePendingException()) std::rethrow_exception(e);
 }
 
-void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void FlushEvents() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 }  // namespace ui_test

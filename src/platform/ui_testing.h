@@ -65,7 +65,8 @@ void Deactivate(const std::string& window);
 void Wait(int milliseconds);
 // Throws what a handler run from Qt threw, if any.
 void RethrowPending();
-// Deletes the widgets of closed windows.
-void FlushDeletes();
+// Delivers the events Qt has queued (repaints, layouts) and deletes the
+// widgets of closed windows; with no event loop running they would pile up.
+void FlushEvents();
 
 }  // namespace ui_test

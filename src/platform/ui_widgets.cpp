@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -216,31 +217,81 @@ void EditBoxWidget::resizeEvent(QResizeEvent*) {
 
 // ---- picture box ----
 
-PictureBoxWidget::PictureBoxWidget(UnitId id, int displayMode, QWidget* parent)
-    : QWidget(parent), id_(std::move(id)), displayMode_(displayMode), timer_(new QTimer(this)) {
-  timer_->setSingleShot(true);
-  timer_->setTimerType(Qt::CoarseTimer);
-  QObject::connect(timer_, &QTimer::timeout, this, [this] { Advance(); });
+namespace {
+
+// One timer for every animated picture: frames falling due together are
+// drawn in one wakeup and one repaint, which keeps idle windows cheap.
+class AnimationClock : public QObject {
+ public:
+  AnimationClock() {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::CoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    elapsed_.start();
+  }
+  qint64 Now() const { return elapsed_.elapsed(); }
+  void Add(PictureBoxWidget* box) {
+    if (std::find(boxes_.begin(), boxes_.end(), box) == boxes_.end()) boxes_.push_back(box);
+    Reschedule();
+  }
+  void Remove(PictureBoxWidget* box) {
+    boxes_.erase(std::remove(boxes_.begin(), boxes_.end(), box), boxes_.end());
+    if (boxes_.empty()) timer_.stop();
+  }
+
+ private:
+  void Tick() {
+    const qint64 now = Now();
+    for (PictureBoxWidget* box : std::vector<PictureBoxWidget*>(boxes_)) {
+      if (box->due() <= now + Slack) box->Advance(now);
+    }
+    Reschedule();
+  }
+  void Reschedule() {
+    if (boxes_.empty()) return timer_.stop();
+    qint64 next = boxes_.front()->due();
+    for (PictureBoxWidget* box : boxes_) next = std::min(next, box->due());
+    timer_.start(static_cast<int>(std::max<qint64>(0, next - Now())));
+  }
+  static constexpr qint64 Slack = 15;
+  QTimer timer_;
+  QElapsedTimer elapsed_;
+  std::vector<PictureBoxWidget*> boxes_;
+};
+
+AnimationClock& Clock() {
+  static AnimationClock* clock = new AnimationClock;  // lives as long as the program
+  return *clock;
 }
 
+}  // namespace
+
+PictureBoxWidget::PictureBoxWidget(UnitId id, int displayMode, QWidget* parent)
+    : QWidget(parent), id_(std::move(id)), displayMode_(displayMode) {}
+
+PictureBoxWidget::~PictureBoxWidget() { Clock().Remove(this); }
+
+bool PictureBoxWidget::Animated() const { return picture_ && picture_->frames.size() > 1; }
+
 void PictureBoxWidget::SetPicture(AnimationPtr picture) {
-  timer_->stop();
   picture_ = std::move(picture);
   frame_ = 0;
   update();
+  Clock().Remove(this);
   Schedule();
 }
 
 void PictureBoxWidget::Schedule() {
-  if (!picture_ || picture_->frames.size() < 2 || !isVisible()) return;
-  timer_->start(picture_->delays[frame_]);
+  if (!Animated() || !isVisible()) return;
+  due_ = Clock().Now() + picture_->delays[frame_];
+  Clock().Add(this);
 }
 
-void PictureBoxWidget::Advance() {
-  if (!picture_ || picture_->frames.empty()) return;
+void PictureBoxWidget::Advance(qint64 now) {
+  if (!Animated()) return;
   frame_ = (frame_ + 1) % picture_->frames.size();
   update();
-  Schedule();
+  due_ = std::max(due_, now - 15) + picture_->delays[frame_];
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent*) {
@@ -260,7 +311,7 @@ void PictureBoxWidget::mousePressEvent(QMouseEvent* e) {
 }
 
 void PictureBoxWidget::showEvent(QShowEvent*) { Schedule(); }
-void PictureBoxWidget::hideEvent(QHideEvent*) { timer_->stop(); }
+void PictureBoxWidget::hideEvent(QHideEvent*) { Clock().Remove(this); }
 
 // ---- buttons ----
 

@@ -99,9 +99,13 @@ class EditBoxWidget : public QWidget {
 class PictureBoxWidget : public QWidget {
  public:
   PictureBoxWidget(UnitId id, int displayMode, QWidget* parent);
+  ~PictureBoxWidget() override;
   void SetPicture(AnimationPtr picture);
   const AnimationPtr& picture() const { return picture_; }
   size_t frame() const { return frame_; }
+  // Called by the shared animation clock when the frame is due.
+  void Advance(qint64 now);
+  qint64 due() const { return due_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -110,13 +114,13 @@ class PictureBoxWidget : public QWidget {
   void hideEvent(QHideEvent*) override;
 
  private:
-  void Advance();
+  bool Animated() const;
   void Schedule();
   UnitId id_;
   int displayMode_;
   AnimationPtr picture_;
   size_t frame_ = 0;
-  QTimer* timer_;
+  qint64 due_ = 0;
 };
 
 class ImageButtonWidget : public QAbstractButton {

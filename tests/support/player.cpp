@@ -156,7 +156,7 @@ void Player::Outermost(F&& f) {
     int& depth;
     ~Leave() {
       --depth;
-      ui_test::FlushDeletes();
+      ui_test::FlushEvents();
     }
   } leave{depth_};
   try {
