@@ -5,8 +5,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "files.h"
@@ -90,6 +88,9 @@ int CompressToFile(const std::string& folder, const std::string& archive) {
     return 0;
   }
   zip_source_keep(memory);
+  // The files' bytes stay here until zip_close has packed them.
+  std::vector<std::string> contents;
+  contents.reserve(names.size());
   bool ok = true;
   for (const std::string& name : names) {
     // Read now, so a file that cannot be read fails the pack, not the write.
@@ -98,27 +99,23 @@ int CompressToFile(const std::string& folder, const std::string& archive) {
       ok = false;
       break;
     }
-    std::string bytes = ReadFileBytes(path);
+    contents.push_back(ReadFileBytes(path));
+    const std::string& bytes = contents.back();
     if (bytes.size() != static_cast<size_t>(st.st_size)) {
       ok = false;
       break;
     }
-    void* copy = std::malloc(bytes.size() ? bytes.size() : 1);
-    std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* source = zip_source_buffer(zip, copy, bytes.size(), 1);
-    if (!source) std::free(copy);
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
     if (!source || zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
       zip_source_free(source);
       ok = false;
       break;
     }
   }
+  bool packed = ok && zip_close(zip) == 0;
+  if (!packed) zip_discard(zip);  // a failed close leaves the archive open
   std::string bytes;
-  if (ok) {
-    ok = zip_close(zip) == 0 && TakeBytes(memory, bytes);
-  } else {
-    zip_discard(zip);
-  }
+  ok = packed && TakeBytes(memory, bytes);
   zip_source_free(memory);
   return ok && WriteFileBytes(archive, bytes) ? 1 : 0;
 }
