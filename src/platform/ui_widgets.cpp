@@ -111,8 +111,12 @@ void WindowWidget::keyPressEvent(QKeyEvent* e) {
 
 void WindowWidget::changeEvent(QEvent* e) {
   if (e->type() == QEvent::ActivationChange && !isActiveWindow()) {
-    std::string role = role_;
-    FromQt([&] { WindowDeactivated(role); });
+    // Only for this very window: a closed one may have been loaded again.
+    auto window = FindWindow(role_.c_str());
+    if (window && window->widget == this) {
+      std::string role = role_;
+      FromQt([&] { WindowDeactivated(role); });
+    }
   }
   QWidget::changeEvent(e);
 }

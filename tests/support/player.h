@@ -131,9 +131,9 @@ class Player {
   std::string TopWindow() const;
   // The caption of a label, transparent label or hyperlink box.
   std::string Caption(Unit unit) const;
-  // In order: each system message box's text, and for every window shown,
-  // the captions its creation handler wrote into its labels (the message of
-  // MessageWindow, the question of ConfirmWindow, ...).
+  // In order: each system message box's text, and for every modal window
+  // shown, the captions its creation handler wrote into its labels (the
+  // message of MessageWindow, the question of ConfirmWindow, ...).
   const std::vector<std::string>& Messages() const;
   // Every window shown, in order.
   const std::vector<ShownWindow>& Shown() const;

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "frame.h"
+
 namespace {
 
 constexpr Colour Black = 0x000000, White = 0xFFFFFF, Yellow = 0xFFFF00, Green = 0x00FF00, Lacquer = 0x800000;
 
 constexpr Unit DemoList{"DemoWindow", "DemoList"};
 constexpr Unit TickLabel{"DemoWindow", "TickLabel"};
+constexpr Unit HotKeyTarget{"DemoWindow", "HotKeyTarget"};
 
 UnitLayout Bar(const char* name, const char* role, int top, Colour back, const char* picture, int width) {
   return UnitLayout::PictureBox(name, role, 60, top, width, 16).Colours(DefaultColour, back).Pictures({picture});
@@ -29,6 +32,7 @@ WindowLayout Demo() {
       ListSetCellText(DemoList, ListRowCount(DemoList) - 1, 1, g[1]);
     }
     WriteProperty(DemoList, PropSelectedRow, int64_t{1});
+    RegisterHotKey(WindowHandle(DemoWindow), WindowHandle(HotKeyTarget), 2, 0x46);  // Ctrl+F
   };
   w.units = {
       UnitLayout::Label("标签1", "PlainLabel", 10, 10, 120, 16).Caption("标签：不透明").Colours(Yellow, Lacquer),
@@ -68,6 +72,10 @@ WindowLayout Demo() {
         WriteProperty(TickLabel, PropCaption, "时钟：" + std::to_string(++ticks));
       }),
       UnitLayout::Label("标签2", "TickLabel", 200, 126, 100, 16).Caption("时钟：0").Colours(White, Black),
+      UnitLayout::Label("标签5", "HotKeyTarget", 310, 126, 100, 16).Caption("Ctrl+F：0").Colours(White, Black)
+          .OnEvent0([presses = 0](int, int) mutable {
+            WriteProperty(HotKeyTarget, PropCaption, "Ctrl+F：" + std::to_string(++presses));
+          }),
       UnitLayout::ShapeBox("外形框1", "Divider", 10, 236, 540, 1).Colours(0xC0C0C0),
       UnitLayout::GroupBox("分组框1", "Settings", 200, 150, 248, 76).Caption("分组框").Colours(Yellow),
       UnitLayout::Label("标签3", "InGroup", 10, 20, 120, 20).Parent("Settings").Caption("组内标签").Colours(White, Black),

@@ -1,5 +1,7 @@
 // The unit kinds: edit boxes, report lists, picture boxes, buttons, presses.
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "layout.h"
@@ -60,6 +62,15 @@ TEST_F(UnitsTest, EditBoxReadsBackExactlyWhatWasWrittenOrTyped) {
   }
   WriteProperty(Box, PropContent, int64_t{5001});
   EXPECT_EQ(ReadTextProperty(Box, PropContent), "5001");
+
+  // Keys typed into a number entry box: letters are left out.
+  auto* box = dynamic_cast<ui::EditBoxWidget*>(ui::FindUnit(Box)->widget.data());
+  box->line()->clear();
+  for (QChar c : QString("5a-2.x")) {
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(box->line(), &key);
+  }
+  EXPECT_EQ(ReadTextProperty(Box, PropContent), "5-2.");
 }
 
 TEST_F(UnitsTest, ArrowsMoveTheNumberWithinTheLimits) {
