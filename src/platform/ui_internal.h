@@ -47,6 +47,10 @@ struct WinRec {
   bool closed = false;
   QEventLoop* loop = nullptr;
   uint64_t shownOrder = 0;
+  // A modal window takes input from the windows shown before it, as long as
+  // it is open; windows opened after it (a non-modal one from its handler)
+  // stay usable.
+  std::vector<QPointer<QWidget>> blocks;
 };
 
 const WindowLayout* FindLayout(const std::string& role);
@@ -58,6 +62,8 @@ std::vector<std::shared_ptr<WinRec>> LoadedWindows();
 UnitRec* FindUnit(Unit unit);
 UnitRec* FindUnit(WinRec& window, const std::string& role);
 void CloseRecord(WinRec& window);
+// The open modal window that takes input from this top-level widget, if any.
+std::shared_ptr<WinRec> BlockedBy(const QWidget* window);
 
 // window_build.cpp
 void BuildWindow(WinRec& window, QWidget* owner);

@@ -26,6 +26,9 @@ using ui_test::Failure;
 std::shared_ptr<ui::WinRec> ShownWindow(const std::string& window) {
   auto rec = ui::FindWindow(window.c_str());
   if (!rec || !rec->shown || rec->closed) throw Failure("window " + window + " is not shown");
+  if (auto modal = ui::BlockedBy(rec->widget)) {
+    throw Failure("window " + window + " takes no input while " + modal->layout.role + " is open");
+  }
   return rec;
 }
 

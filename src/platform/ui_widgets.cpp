@@ -122,7 +122,9 @@ void WindowWidget::changeEvent(QEvent* e) {
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  // The window system's close box: the window closes as CloseWindow would.
+  // The window system's close box: the window closes as CloseWindow would,
+  // unless a modal window has its input.
+  if (BlockedBy(this)) return e->ignore();
   e->accept();
   auto window = FindWindow(role_.c_str());
   if (window && window->widget == this) CloseRecord(*window);

@@ -1,5 +1,7 @@
 // Loading and closing windows, and running their handlers.
+#include <QApplication>
 #include <QEventLoop>
+#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
 #include <cstdio>
@@ -53,14 +55,59 @@ ui_test::ShownInfo Describe(const WinRec& rec) {
   return info;
 }
 
+// Keeps input from the windows a modal window blocks, as the window system
+// disables them; unlike Qt's application modality it leaves windows opened
+// later usable.
+class ModalInputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) return true;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+std::shared_ptr<WinRec> TopShown(const WinRec& except) {
+  std::shared_ptr<WinRec> top;
+  for (auto& [role, rec] : Registry()) {
+    if (rec.get() == &except || !rec->shown || rec->closed || !rec->widget) continue;
+    if (!top || rec->shownOrder > top->shownOrder) top = rec;
+  }
+  return top;
+}
+
 void Show(WinRec& rec) {
   WindowWidget* w = rec.widget;
   if (!w) return;
-  if (rec.modal) w->setWindowModality(Qt::ApplicationModal);
+  std::shared_ptr<WinRec> below = TopShown(rec);
+  if (rec.modal) {
+    static ModalInputFilter* filter = nullptr;
+    if (!filter) {
+      filter = new ModalInputFilter;
+      qApp->installEventFilter(filter);
+    }
+    for (auto& [role, other] : Registry()) {
+      if (other.get() != &rec && other->shown && !other->closed && other->widget) rec.blocks.push_back(other->widget.data());
+    }
+  }
   Centre(w);
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
   w->show();
+  // Kept above the window it was opened over.
+  if (rec.modal && below && w->windowHandle() && below->widget->windowHandle()) {
+    w->windowHandle()->setTransientParent(below->widget->windowHandle());
+  }
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
     w->raise();
     w->activateWindow();
@@ -92,6 +139,16 @@ std::vector<std::shared_ptr<WinRec>> LoadedWindows() {
   std::vector<std::shared_ptr<WinRec>> all;
   for (auto& [role, rec] : Registry()) all.push_back(rec);
   return all;
+}
+
+std::shared_ptr<WinRec> BlockedBy(const QWidget* window) {
+  for (auto& [role, rec] : Registry()) {
+    if (!rec->modal || !rec->shown || rec->closed) continue;
+    for (const QPointer<QWidget>& blocked : rec->blocks) {
+      if (blocked == window) return rec;
+    }
+  }
+  return nullptr;
 }
 
 UnitRec* FindUnit(WinRec& window, const std::string& role) {

@@ -148,7 +148,11 @@ template <class F>
 void Player::Outermost(F&& f) {
   if (depth_ > 0) {
     // Inside a planned answer: whatever is thrown unwinds to the outermost call.
-    f();
+    try {
+      f();
+    } catch (const ui_test::Failure& e) {
+      throw PlayerFailure(e.what());
+    }
     return;
   }
   ++depth_;

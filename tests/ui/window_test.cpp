@@ -1,10 +1,13 @@
 // Loading, closing and reloading windows, modal nesting and how the player
 // regains control.
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "frame.h"
 #include "layout.h"
 #include "player.h"
+#include "ui_internal.h"
 #include "window.h"
 
 namespace {
@@ -137,6 +140,37 @@ TEST(WindowTest, EnterPressesTheDefaultButton) {
   p.Run([] { LoadWindow(Note, NoOwner, false); });
   p.PressEnter();
   EXPECT_EQ(pressed, "B");
+}
+
+void MouseClick(QWidget* w) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+}
+
+// Like a disabled owner: the windows shown before a modal window take no
+// input while it is open; one opened from it stays usable.
+TEST(WindowTest, ModalWindowTakesInputOnlyFromWindowsShownBeforeIt) {
+  Player p;
+  std::vector<std::string> log;
+  RegisterWindowLayout(Dialog("Outer", {Button("A", "甲", [&] { log.push_back("outer"); })}));
+  RegisterWindowLayout(Dialog("Note", {Button("NoteOk", "好", [&] { log.push_back("note"); })}));
+  RegisterWindowLayout(Dialog("Question", {Button("Open", "开", [] { LoadWindow(Note, NoOwner, false); }),
+                                           Button("Shut", "关", [] { CloseWindow(Question); })}));
+  p.Run([] { LoadWindow(Outer, NoOwner, false); });
+  p.Answer("开")
+      .AnswerWith("use the other windows",
+                  [](Player& q) {
+                    EXPECT_THROW(q.Click(Unit{"Outer", "A"}), PlayerFailure);
+                    MouseClick(ui::FindUnit(Unit{"Outer", "A"})->widget);
+                    MouseClick(ui::FindUnit(Unit{"Note", "NoteOk"})->widget);
+                  })
+      .Answer("关");
+  p.Run([] { LoadWindow(Question, NoOwner, true); });
+  MouseClick(ui::FindUnit(Unit{"Outer", "A"})->widget);
+  EXPECT_EQ(log, (std::vector<std::string>{"note", "outer"}));
 }
 
 // ---- the player regaining control ----
