@@ -29,8 +29,11 @@
 // - RunMessageLoop throws too: Start returns to the test there, with the
 //   windows the entry loaded still open, and the code after the loop call
 //   (the final EndProgram) does not run.
+// - As with the mouse, a window shown before an open modal window takes no
+//   input: an action on it throws PlayerFailure.
 // - Events that Qt itself delivers (timers, during Wait) are dispatched with
-//   any exception caught at the Qt boundary and thrown again from Wait.
+//   any exception caught at the Qt boundary and thrown again from Wait. Qt's
+//   queued events (repaints) are delivered after each outermost action.
 // - PlayerFailure and other exceptions reach the test (GoogleTest reports
 //   them with their text).
 //
