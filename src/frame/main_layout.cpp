@@ -125,6 +125,7 @@ void RegisterMainWindowLayout() {
 
   u.push_back(UnitLayout::ReportList("超级列表框1", "MarketList", 13, 56, 225, 168)
                   .Columns({{"商品", 110}, {"价格", 90}})
+                  .NoHeaderRow()
                   .Colours(0x800000, 0xF5F2D1)
                   .Font("Arial", 14, 700)
                   .Focus(0)
@@ -149,6 +150,7 @@ void RegisterMainWindowLayout() {
   u.push_back(TradeButton("超级按钮12", "SellButton", 186, "出 售", SellGoods));
   u.push_back(UnitLayout::ReportList("超级列表框2", "StockList", 12, 281, 225, 103)
                   .Columns({{"商品", 90}, {"价格", 60}, {"数量", 50}})
+                  .NoHeaderRow()
                   .Colours(0x800000, 0xF5F2D1)
                   .Font("Arial", 14, 700)
                   .Focus(2)

@@ -35,7 +35,7 @@ namespace ui {
 void SetUpFonts() {
   QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+  QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
   font.setPixelSize(12);
   QApplication::setFont(font);
 }

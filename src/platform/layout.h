@@ -66,6 +66,7 @@ struct UnitLayout {
   std::string sound;         // colour button: held WAV, played on click
   bool defaultButton = false;
   std::vector<Column> columns;
+  bool headerRow = true;     // report list: a row of column titles above the rows
   int period = 0;            // timer, milliseconds
   std::string target;        // hyperlink box
   Colour linkOver = DefaultColour, linkPressed = DefaultColour;
@@ -145,6 +146,8 @@ struct UnitLayout {
   UnitLayout& Sound(std::string file) { sound = std::move(file); return *this; }
   UnitLayout& DefaultButton() { defaultButton = true; return *this; }
   UnitLayout& Columns(std::vector<Column> cols) { columns = std::move(cols); return *this; }
+  // The titles are painted in the picture behind the list.
+  UnitLayout& NoHeaderRow() { headerRow = false; return *this; }
   UnitLayout& Link(std::string address, Colour overColour, Colour pressedColour) {
     target = std::move(address); linkOver = overColour; linkPressed = pressedColour;
     return *this;

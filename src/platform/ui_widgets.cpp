@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -135,6 +136,31 @@ void WindowWidget::closeEvent(QCloseEvent* e) {
 
 void LabelWidget::mousePressEvent(QMouseEvent* e) {
   if (!HandlePress(id_, e)) QLabel::mousePressEvent(e);
+}
+
+// Wrapped texts are laid out with lines one pixel apart, as the layouts were
+// measured; the fonts' own line spacing would push the last lines of a full
+// label out of it.
+void LabelWidget::paintEvent(QPaintEvent* e) {
+  if (!wordWrap()) return QLabel::paintEvent(e);
+  QPainter painter(this);
+  if (autoFillBackground()) painter.fillRect(rect(), palette().color(backgroundRole()));
+  QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QTextLayout layout(text(), font());
+  layout.setTextOption(option);
+  const QFontMetrics metrics(font());
+  const int step = std::min(metrics.lineSpacing(), std::max(font().pixelSize(), metrics.ascent()) + 1);
+  int y = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width());
+    line.setPosition(QPointF(0, y));
+    y += step;
+  }
+  layout.endLayout();
+  painter.setPen(palette().color(foregroundRole()));
+  layout.draw(&painter, QPointF(0, 0));
 }
 
 HyperlinkWidget::HyperlinkWidget(UnitId id, const UnitLayout& layout, QWidget* parent)

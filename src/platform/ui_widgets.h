@@ -22,6 +22,7 @@ class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(std::string role, QWidget* owner);
   void SetBackgroundPicture(AnimationPtr picture);
+  bool HasBackgroundPicture() const { return background_ != nullptr; }
   // Follows the mouse until the left button is released.
   void FollowMouse();
 
@@ -47,6 +48,7 @@ class LabelWidget : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent*) override;
+  void paintEvent(QPaintEvent*) override;
 
  private:
   UnitId id_;

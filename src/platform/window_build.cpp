@@ -39,6 +39,7 @@ QWidget* MakeList(const UnitLayout& u, const UnitId& id, QWidget* parent) {
   QStringList titles;
   for (const Column& c : u.columns) titles << QString::fromStdString(c.title);
   list->setHeaderLabels(titles);
+  list->setHeaderHidden(!u.headerRow);
   for (size_t i = 0; i < u.columns.size(); ++i) list->setColumnWidth(static_cast<int>(i), u.columns[i].width);
   list->header()->setStretchLastSection(false);
   list->header()->setSectionsMovable(false);

@@ -86,9 +86,25 @@ std::shared_ptr<WinRec> TopShown(const WinRec& except) {
   return top;
 }
 
+// A window still in its creation handler that opens a modal window is put on
+// the screen behind it once it has its look (the main window behind the
+// menu); it counts as visible only when its creation handler has returned.
+QWidget* ShowCreatorBehind(const WinRec& rec) {
+  QWidget* creator = nullptr;
+  for (auto& [role, other] : Registry()) {
+    if (other.get() == &rec || !other->creating || other->shown || other->closed) continue;
+    if (!other->widget || !other->widget->HasBackgroundPicture()) continue;
+    Centre(other->widget);
+    other->widget->show();
+    creator = other->widget;
+  }
+  return creator;
+}
+
 void Show(WinRec& rec) {
   WindowWidget* w = rec.widget;
   if (!w) return;
+  QWidget* creator = rec.modal ? ShowCreatorBehind(rec) : nullptr;
   std::shared_ptr<WinRec> below = TopShown(rec);
   if (rec.modal) {
     static ModalInputFilter* filter = nullptr;
@@ -99,14 +115,16 @@ void Show(WinRec& rec) {
     for (auto& [role, other] : Registry()) {
       if (other.get() != &rec && other->shown && !other->closed && other->widget) rec.blocks.push_back(other->widget.data());
     }
+    if (creator) rec.blocks.push_back(creator);
   }
   Centre(w);
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
   w->show();
   // Kept above the window it was opened over.
-  if (rec.modal && below && w->windowHandle() && below->widget->windowHandle()) {
-    w->windowHandle()->setTransientParent(below->widget->windowHandle());
+  QWidget* under = below ? below->widget.data() : creator;
+  if (rec.modal && under && w->windowHandle() && under->windowHandle()) {
+    w->windowHandle()->setTransientParent(under->windowHandle());
   }
   if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
     w->raise();

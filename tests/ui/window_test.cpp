@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "player.h"
 #include "ui_internal.h"
+#include "ui_widgets.h"
 #include "window.h"
 
 namespace {
@@ -171,6 +172,31 @@ TEST(WindowTest, ModalWindowTakesInputOnlyFromWindowsShownBeforeIt) {
   p.Run([] { LoadWindow(Question, NoOwner, true); });
   MouseClick(ui::FindUnit(Unit{"Outer", "A"})->widget);
   EXPECT_EQ(log, (std::vector<std::string>{"note", "outer"}));
+}
+
+// The main window stands behind the menu it opens while it is created, yet
+// counts as visible only once its creation handler has returned; before it
+// has its picture it stays off the screen.
+TEST(WindowTest, WindowBeingCreatedShowsBehindItsModalOnceItHasItsLook) {
+  Player p;
+  std::vector<std::string> log;
+  auto onScreen = [] { return ui::FindWindow("Outer")->widget->isVisible(); };
+  RegisterWindowLayout(Dialog("Note", {Button("NoteOk", "好", [] { CloseWindow(Note); })}));
+  RegisterWindowLayout(Dialog("Outer", {}, [] {
+    LoadWindow(Note, NoOwner, true);
+    WriteProperty(Outer, PropBackgroundPicture, Picture{"DialogBackground.gif"});
+    LoadWindow(Note, NoOwner, true);
+  }));
+  auto look = [&](Player& q) {
+    log.push_back(std::string(onScreen() ? "on screen" : "hidden") + ", visible " +
+                  std::to_string(ReadNumberProperty(Outer, PropVisible)));
+    EXPECT_THROW(q.Click(Unit{"Outer", "NoteOk"}), PlayerFailure);
+    q.Click("好");
+  };
+  p.AnswerWith("look before the picture", look).AnswerWith("look after the picture", look);
+  p.Run([] { LoadWindow(Outer, NoOwner, false); });
+  EXPECT_EQ(log, (std::vector<std::string>{"hidden, visible 0", "on screen, visible 0"}));
+  EXPECT_EQ(ReadNumberProperty(Outer, PropVisible), 1);
 }
 
 // ---- the player regaining control ----
