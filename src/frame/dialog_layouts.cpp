@@ -1,7 +1,7 @@
 #include "frame/dialogs.h"
 #include "frame/layouts.h"
 #include "frame/menu.h"
-#include "frame/pending.h"
+#include "richlist/settlement.h"
 #include "layout.h"
 
 namespace {

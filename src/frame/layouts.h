@@ -3,5 +3,8 @@
 
 void RegisterMainWindowLayout();
 void RegisterDialogLayouts();  // MessageWindow, ConfirmWindow, InputWindow, ResultWindow, MenuWindow
-// Every layout this program has so far.
+void RegisterCardLayouts();      // CardDrawWindow, CardWindow
+void RegisterRichListLayout();   // RichListWindow
+void RegisterSettingsLayout();   // SettingsWindow
+// Every layout of the program.
 void RegisterGameLayouts();

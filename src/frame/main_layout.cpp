@@ -1,6 +1,6 @@
 #include "cards/card_draw.h"
 #include "frame/layouts.h"
-#include "frame/pending.h"
+#include "market/town.h"
 #include "frame/startup.h"
 #include "layout.h"
 #include "market/lists.h"
@@ -207,4 +207,7 @@ void RegisterMainWindowLayout() {
 void RegisterGameLayouts() {
   RegisterMainWindowLayout();
   RegisterDialogLayouts();
+  RegisterCardLayouts();
+  RegisterRichListLayout();
+  RegisterSettingsLayout();
 }

@@ -7,10 +7,8 @@
 #include "sound.h"
 #include "state/settings_values.h"
 
-// The rich list and the settings come with their subsystems; until then
-// these buttons open nothing.
-void OpenRichListFromMenu() {}
-void OpenSettingsFromMenu() {}
+void OpenRichListFromMenu() { LoadWindow(RichListWindow, NoOwner, true); }
+void OpenSettingsFromMenu() { LoadWindow(SettingsWindow, NoOwner, true); }
 
 // Kept in "install.ini", section "网址", key "论坛".
 std::string ForumAddress() { return ReadIniValue(InstallIniPath(), "网址", "论坛"); }

@@ -83,6 +83,5 @@ void OnMinimizeClick() { WriteProperty(MainWindow, PropWindowState, int64_t{2});
 
 void OnCloseClick() { EndProgram(0); }
 
-// The card window comes with the cards; until then these open nothing.
-void OnCardHotkey(int, int) {}
-void OnCardSpotClick(int, int, int) {}
+void OnCardHotkey(int, int) { LoadWindow(CardWindow, NoOwner, true); }
+void OnCardSpotClick(int, int, int) { LoadWindow(CardWindow, NoOwner, true); }

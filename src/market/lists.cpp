@@ -1,6 +1,6 @@
 #include "market/lists.h"
 
-#include "frame/pending.h"
+#include "market/town.h"
 #include "frame/windows.h"
 #include "sound.h"
 #include "state/game_state.h"

@@ -1,5 +1,7 @@
-#include "frame/pending.h"
+#include "market/town.h"
 
+// Trading and the services come with their own change; until then the
+// buttons do nothing.
 void BuyGoods() {}
 void SellGoods() {}
 void SeeDoctor() {}
@@ -10,9 +12,3 @@ void RepayDebt() {}
 void ShowStatistics() {}
 void ConfirmRestart() {}
 void OpenFunctions() {}
-
-void SettleGame() {}
-void OnResultRichListClick() {}
-void OnResultCloseClick() {}
-void OnInputWindowCreated() {}
-void AcceptPlayerName() {}

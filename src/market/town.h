@@ -1,0 +1,13 @@
+#pragma once
+// Trading and the town's services, bound in the main window's layout.
+
+void BuyGoods();
+void SellGoods();
+void SeeDoctor();
+void TakeOuting();
+void DonateToTemple();
+void UpgradeHouse();
+void RepayDebt();
+void ShowStatistics();
+void ConfirmRestart();
+void OpenFunctions();

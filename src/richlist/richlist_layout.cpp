@@ -1,0 +1,4 @@
+#include "frame/layouts.h"
+
+// The rich-list window comes with the rich list.
+void RegisterRichListLayout() {}
