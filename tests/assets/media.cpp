@@ -1,5 +1,7 @@
 #include "media.h"
 
+#include <QFile>
+
 #include <fstream>
 #include <iterator>
 
@@ -191,4 +193,11 @@ std::optional<Mp3Info> ParseMp3(const std::string& b) {
   }
   if (m.frames == 0) return std::nullopt;
   return m;
+}
+
+std::string Resource(const std::string& name) {
+  QFile f(QString::fromStdString(":/" + name));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray data = f.readAll();
+  return std::string(data.constData(), data.size());
 }

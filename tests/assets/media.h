@@ -7,6 +7,8 @@
 #include <vector>
 
 std::string ReadWholeFile(const std::string& path);
+// A held resource's bytes ("pictures/MapBackground.bmp"), empty when missing.
+std::string Resource(const std::string& name);
 
 struct BmpHeader {
   uint32_t fileSize = 0, pixelOffset = 0, infoSize = 0, compression = 0, imageSize = 0;

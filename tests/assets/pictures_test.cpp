@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string Resource(const std::string& name) {
-  QFile f(QString::fromStdString(":/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray data = f.readAll();
-  return std::string(data.constData(), data.size());
-}
-
 QImage Decode(const std::string& name) { return QImage(QString::fromStdString(":/" + name)); }
 
 TEST(HeldPictures, MapBackgroundIsThePaddedUncompressedBitmap) {

@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string Resource(const std::string& name) {
-  QFile f(QString::fromStdString(":/" + name));
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  QByteArray data = f.readAll();
-  return std::string(data.constData(), data.size());
-}
-
 TEST(HeldSounds, ButtonSoundsArePcmStereoOfTheirLength) {
   struct {
     const char* file;

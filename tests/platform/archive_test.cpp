@@ -11,13 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct Member {
   std::string name;
   std::string bytes;
@@ -66,7 +59,7 @@ TEST_F(Archive, RoundTripGivesTheSameFilesAtTheTop) {
     EXPECT_EQ(ReadTestFile(folder / ("vdrn1/" + name)), bytes) << name;
   }
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Names(folder / "vdrn1"), expected);
+  EXPECT_EQ(FolderNames(folder / "vdrn1"), expected);
 }
 
 TEST_F(Archive, APackReplacesTheArchiveOrLeavesTheOldOneWhole) {
@@ -78,14 +71,14 @@ TEST_F(Archive, APackReplacesTheArchiveOrLeavesTheOldOneWhole) {
   EXPECT_NE(CompressToFile(folder / "missing", save), 1);
   EXPECT_NE(CompressToFile(folder / "vdrn", folder / "missing/game.sav"), 1);
   EXPECT_EQ(ReadTestFile(save), packed);
-  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"game.sav", "vdrn", "vdrn1"}));
+  EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"game.sav", "vdrn", "vdrn1"}));
 }
 
 TEST_F(Archive, AnEmptyFolderPacksAndUnpacksToNothing) {
   fs::create_directory(folder / "empty");
   ASSERT_EQ(CompressToFile(folder / "empty", folder / "e.sav"), 1);
   EXPECT_EQ(DecompressToFolder(folder / "e.sav", folder / "vdrn1"), 1);
-  EXPECT_TRUE(Names(folder / "vdrn1").empty());
+  EXPECT_TRUE(FolderNames(folder / "vdrn1").empty());
 }
 
 TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
@@ -94,7 +87,7 @@ TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
   EXPECT_NE(DecompressToFolder(folder / "missing.sav", folder / "vdrn1"), 1);
   ASSERT_EQ(CompressToFile(folder / "vdrn", folder / "game.sav"), 1);
   EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / "missing"), 1);
-  EXPECT_TRUE(Names(folder / "vdrn1").empty());
+  EXPECT_TRUE(FolderNames(folder / "vdrn1").empty());
 }
 
 TEST_F(Archive, HostileArchivesWriteNothing) {
@@ -119,8 +112,8 @@ TEST_F(Archive, HostileArchivesWriteNothing) {
     std::string save = folder / "hostile.sav";
     MakeArchive(save, c.members);
     EXPECT_NE(DecompressToFolder(save, folder / "vdrn1"), 1) << c.what;
-    EXPECT_TRUE(Names(folder / "vdrn1").empty()) << c.what;
-    EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"hostile.sav", "vdrn", "vdrn1"})) << c.what;
+    EXPECT_TRUE(FolderNames(folder / "vdrn1").empty()) << c.what;
+    EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"hostile.sav", "vdrn", "vdrn1"})) << c.what;
   }
 }
 

@@ -16,13 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(Paths, BackslashesBecomeSlashes) {
   EXPECT_EQ(NativePath("dat\\Im01.edb"), "dat/Im01.edb");
   EXPECT_EQ(NativePath("\\top.edb"), "/top.edb");
@@ -121,7 +114,7 @@ TEST(WriteFileBytes, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(ReadFileBytes(file), bytes);
   ASSERT_TRUE(WriteFileBytes(folder.path() + "\\empty", ""));
   EXPECT_TRUE(FileExists(folder / "empty"));
-  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"empty", "help.txt"}));
+  EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"empty", "help.txt"}));
   EXPECT_FALSE(WriteFileBytes(folder / "missing/help.txt", "x"));
   EXPECT_EQ(ReadFileBytes(folder / "missing/help.txt"), "");
 }
@@ -141,7 +134,7 @@ TEST(CopyFile, CopiesOverTheTargetOrLeavesItWhole) {
   fs::create_directory(folder / "adir");
   EXPECT_FALSE(CopyFile(folder / "adir", folder / "copy"));
   EXPECT_EQ(ReadTestFile(folder / "copy"), "old");
-  EXPECT_EQ(Names(folder.path()), (std::vector<std::string>{"Im01.edb", "adir", "copy", "im01.edb.old"}));
+  EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"Im01.edb", "adir", "copy", "im01.edb.old"}));
 }
 
 TEST(CopyFile, AKilledCopyLeavesTheOldFileWhole) {
@@ -163,7 +156,7 @@ TEST(CopyFile, AKilledCopyLeavesTheOldFileWhole) {
   // Wait until the copy has written part of its new file, then kill it.
   std::string partial;
   for (int i = 0; fed && i < 1000 && partial.empty(); ++i) {
-    for (const std::string& name : Names(folder.path()))
+    for (const std::string& name : FolderNames(folder.path()))
       if (name.rfind("top.edb.", 0) == 0 && fs::file_size(folder / name) > 0) partial = name;
     if (partial.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
