@@ -1,0 +1,104 @@
+#include "cards/card_effects.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "cards/card_tables.h"
+#include "cards/card_units.h"
+#include "frame/table_list.h"
+#include "frame/windows.h"
+#include "sound.h"
+#include "state/game_state.h"
+#include "state/status.h"
+#include "store.h"
+#include "text.h"
+
+namespace {
+
+// Whole-number steps of the state saturate rather than wrap on a value a
+// loaded game could have pushed to the edge.
+int32_t Plus(int32_t value, int32_t step) {
+  int64_t sum = int64_t{value} + step;
+  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(sum);
+}
+
+int32_t AtMost100(int32_t value) { return value > 100 ? 100 : value; }
+
+void RaiseStatus(int32_t& value) { value = AtMost100(Plus(value, 20)); }
+
+// The warehouse goes at its purchase prices. The total is kept in 64 bits so
+// that a warehouse worth more than 32 bits is paid in full.
+void SellWholeWarehouse() {
+  int64_t total = 0;
+  int rows = ListRowCount(StockList);
+  for (int r = 0; r < rows; ++r) {
+    double price = ToNumber(ListGetCellText(StockList, r, 1));
+    double quantity = ToNumber(ListGetCellText(StockList, r, 2));
+    total = TruncateToInt64(static_cast<double>(total) + price * quantity);
+  }
+  int64_t money = 0;
+  if (__builtin_add_overflow(Money, total, &money)) {
+    money = total > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  }
+  Money = money;
+  ListClear(StockList);
+}
+
+// Names other than the ten change nothing.
+void ApplyCardEffect(const std::string& cardName) {
+  if (cardName == "健康卡") {
+    RaiseStatus(Health);
+  } else if (cardName == "降息卡") {
+    DebtGrowth = 1.05f;
+  } else if (cardName == "快乐卡") {
+    RaiseStatus(Happiness);
+  } else if (cardName == "名声卡") {
+    RaiseStatus(Fame);
+  } else if (cardName == "增值卡") {
+    RaiseStatus(Health);
+    RaiseStatus(Happiness);
+    RaiseStatus(Fame);
+  } else if (cardName == "清仓卡") {
+    SellWholeWarehouse();
+  } else if (cardName == "升级卡") {
+    HouseLevel = Plus(HouseLevel, 3);
+    WarehouseCapacity = Plus(WarehouseCapacity, 90);
+  } else if (cardName == "时光卡") {
+    TotalDays = Plus(TotalDays, 3);
+  } else if (cardName == "天使卡") {
+    Health = Happiness = Fame = 100;
+    if (Debt != 0) Debt = 1000;
+  } else if (cardName == "停留卡") {
+    Day = Plus(Day, -1);
+  }
+}
+
+}  // namespace
+
+void UseCard() {
+  CardListSelection = static_cast<int32_t>(ReadNumberProperty(CardListView, PropSelectedRow));
+  if (CardListSelection == -1) return;
+  ApplyCardEffect(ListGetCellText(CardListView, CardListSelection, 0));
+  ShowMoney();
+  ShowDebt();
+  RefreshStatus();
+  PlayMp3(1, "snd\\c02.mp3");
+
+  OpenDatabase(OwnedCardsFile);
+  GotoRecord(ReadNumberProperty(CardListView, PropSelectedRow) + 1);
+  double held = ReadFieldDouble(2);
+  if (std::fabs(held - 1) <= CompareTolerance) {
+    DeleteRecord();
+    PurgeDeleted();
+    CloseDatabase();
+    LoadTableIntoList(OwnedCardsFile, CardListView, 2);
+    return;
+  }
+  ModifyRecord({std::nullopt, Value(static_cast<double>(TruncateToInt32(held - 1)))});
+  CloseDatabase();
+  LoadTableIntoList(OwnedCardsFile, CardListView, 2);
+  WriteProperty(CardListView, PropSelectedRow, int64_t{CardListSelection});
+}

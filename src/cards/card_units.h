@@ -1,0 +1,12 @@
+#pragma once
+// The units of the two card windows, by role name.
+#include "window.h"
+
+// CardDrawWindow: the pop-up of a card just drawn.
+inline constexpr Unit DrawnCardPicture{"CardDrawWindow", "DrawnCardPicture"};
+inline constexpr Unit CardPopupTimer{"CardDrawWindow", "CardPopupTimer"};
+
+// CardWindow: the cards held.
+inline constexpr Unit CardPicture{"CardWindow", "CardPicture"};
+inline constexpr Unit CardDescriptionLabel{"CardWindow", "CardDescriptionLabel"};
+inline constexpr Unit CardListView{"CardWindow", "CardListView"};

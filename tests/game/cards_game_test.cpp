@@ -1,0 +1,450 @@
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cards/card_effects.h"
+#include "cards/card_tables.h"
+#include "cards/card_units.h"
+#include "cards/card_window.h"
+#include "files.h"
+#include "frame/windows.h"
+#include "game_fixture.h"
+#include "state/game_state.h"
+#include "store.h"
+#include "text.h"
+
+namespace {
+
+// A 1x1 GIF: the tables hold real picture bytes.
+const char TinyGifBytes[] =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+    "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+const std::string TinyGif(TinyGifBytes, sizeof TinyGifBytes - 1);
+
+struct OwnedCard {
+  std::string name;
+  int n;
+  int h;
+  bool operator==(const OwnedCard&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const OwnedCard& c) {
+  return out << "(" << c.name << ", " << c.n << ", " << c.h << ")";
+}
+
+const std::vector<std::string> TenNames = {"名声", "清仓", "停留", "健康", "时光",
+                                           "快乐", "天使", "降息", "增值", "升级"};
+
+class CardsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    NoPriceEvents();
+    WriteSetting("分值", "卡片几率", "1");
+    WriteCardTable(TenNames);
+  }
+
+  // Record N: the card of city N, described as "说明N".
+  void WriteCardTable(const std::vector<std::string>& names) {
+    ASSERT_NE(CreateDatabase(CardTableFile, {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}}),
+              0);
+    ASSERT_NE(OpenDatabase(CardTableFile), 0);
+    for (size_t i = 0; i < names.size(); ++i) {
+      AddRecord({Value::Bytes(TinyGif), names[i], "说明" + std::to_string(i + 1)});
+    }
+    CloseDatabase();
+  }
+
+  void GiveCards(const std::vector<OwnedCard>& cards) {
+    ASSERT_TRUE(WriteFileBytes(OwnedCardsFile, OwnedCardsTemplate()));
+    ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
+    for (const OwnedCard& c : cards) AddRecord({c.name, c.n, c.h});
+    CloseDatabase();
+  }
+
+  static std::vector<OwnedCard> HeldCards() {
+    std::vector<OwnedCard> cards;
+    if (OpenDatabase(OwnedCardsFile) == 0) return cards;
+    GotoFirstRecord();
+    for (int64_t r = RecordCount(); r > 0; --r) {
+      cards.push_back({ReadFieldText(1), ReadFieldInt32(2), ReadFieldInt32(3)});
+      NextRecord();
+    }
+    CloseDatabase();
+    return cards;
+  }
+
+  static std::vector<std::vector<std::string>> ListedCards() {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < ListRowCount(CardListView); ++r) {
+      rows.push_back({ListGetCellText(CardListView, r, 0), ListGetCellText(CardListView, r, 1)});
+    }
+    return rows;
+  }
+
+  // Opens CardWindow from the card tab, acts in it and closes it with the
+  // right mouse button on the list.
+  void InCardWindow(const std::function<void(Player&)>& act) {
+    player_->AnswerWith("act in the card window", [&](Player& p) {
+      act(p);
+      if (IsWindowLoaded(CardWindow)) p.RightPressOn(CardListView);
+    });
+    player_->PressOn(CardSpot);
+  }
+
+  int PopupsShown() const {
+    const auto& shown = player_->Shown();
+    return static_cast<int>(
+        std::count_if(shown.begin(), shown.end(), [](const ShownWindow& w) { return w.role == "CardDrawWindow"; }));
+  }
+};
+
+// ---- the draw ----
+
+TEST_F(CardsTest, StartUpGivesNoCardAndEveryLaterJourneyGivesTheCitysCard) {
+  GiveCards({{"旧卡", 3, 5}});
+  StartGame();
+  EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+  EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+
+  Journey();  // city 1
+  EXPECT_EQ(DrawnCardName, "名声卡");
+  EXPECT_TRUE(IsWindowLoaded(CardDrawWindow));
+  Journey();  // city 2
+  Journey();  // city 1 again: the same record counts up
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"名声卡", 2, 1}, {"清仓卡", 1, 2}}));
+  EXPECT_EQ(DrawnCardName, "名声卡");
+  EXPECT_EQ(PopupsShown(), 3);
+  // The pop-up is the only sign: no message, no sound beyond the journey's.
+  EXPECT_TRUE(player_->Messages().empty());
+  EXPECT_EQ(player_->Sounds(), std::vector<std::string>(3, "snd\\bs01.wav"));
+  EXPECT_EQ(player_->ModalWindows(), std::vector<std::string>{});
+}
+
+TEST_F(CardsTest, NoCardUnlessTheRollIsOne) {
+  WriteSetting("分值", "卡片几率", "1000000");
+  StartGame();
+  for (int i = 0; i < 5; ++i) Journey();
+  EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+  EXPECT_EQ(PopupsShown(), 0);
+}
+
+TEST_F(CardsTest, PopupClosesOnItsFirstTickOrWhenItLosesActivationAndTheCardStaysKept) {
+  StartGame();
+  Journey();
+  ASSERT_TRUE(IsWindowLoaded(CardDrawWindow));
+  player_->Tick(CardPopupTimer);
+  EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+  Journey();
+  ASSERT_TRUE(IsWindowLoaded(CardDrawWindow));
+  player_->Deactivate(CardDrawWindow);
+  EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"名声卡", 1, 1}, {"清仓卡", 1, 2}}));
+}
+
+TEST_F(CardsTest, PopupClosesByItselfAfterItsPeriod) {
+  StartGame();
+  Journey();
+  ASSERT_TRUE(IsWindowLoaded(CardDrawWindow));
+  player_->Wait(1500);
+  EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+  // A later card opens it afresh.
+  Journey();
+  EXPECT_TRUE(IsWindowLoaded(CardDrawWindow));
+  EXPECT_EQ(PopupsShown(), 2);
+}
+
+TEST_F(CardsTest, DrawWithoutThePlayersCardFileWritesTheEmptyTableFirst) {
+  StartGame();
+  std::filesystem::remove(NativePath(OwnedCardsFile));
+  player_->PressOn(CitySpot7);
+  EXPECT_TRUE(FileExists(RunDirectory() + "\\dat\\Im01.edb"));
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"天使卡", 1, 7}}));
+}
+
+TEST_F(CardsTest, NameOfTwentyBytesFitsTheOwnedCardsTable) {
+  // Nine two-byte characters and "卡": 20 bytes of GBK.
+  WriteCardTable({"九个字的卡片的名字"});
+  StartGame();
+  Journey();
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"九个字的卡片的名字卡", 1, 1}}));
+}
+
+// ---- the card window ----
+
+TEST_F(CardsTest, WindowListsEachKindWithItsCountAndShowsTheCardOfItsOwnCity) {
+  StartGame();
+  GiveCards({{"健康卡", 2, 4}, {"名声卡", 1, 1}});
+  std::vector<std::vector<std::string>> listed;
+  std::string before, first, second;
+  int64_t selected = 0;
+  InCardWindow([&](Player& p) {
+    listed = ListedCards();
+    selected = ReadNumberProperty(CardListView, PropSelectedRow);
+    before = p.Caption(CardDescriptionLabel);
+    p.ClickRow(CardListView, 0);
+    first = p.Caption(CardDescriptionLabel);
+    p.ClickRow(CardListView, 1);
+    second = p.Caption(CardDescriptionLabel);
+  });
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"健康卡", "2"}, {"名声卡", "1"}}));
+  EXPECT_EQ(selected, -1);
+  EXPECT_EQ(before, "");
+  EXPECT_EQ(first, "说明4");
+  EXPECT_EQ(second, "说明1");
+  EXPECT_FALSE(IsWindowLoaded(CardWindow));
+  EXPECT_TRUE(player_->Sounds().empty());
+}
+
+TEST_F(CardsTest, WindowStartsEmptyAgainAtEveryOpening) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}});
+  InCardWindow([](Player& p) { p.ClickRow(CardListView, 0); });
+  std::string description = "-";
+  InCardWindow([&](Player& p) { description = p.Caption(CardDescriptionLabel); });
+  EXPECT_EQ(description, "");
+}
+
+TEST_F(CardsTest, WindowWithoutTheCardFileWritesItEmptyAndListsNothing) {
+  StartGame();
+  std::filesystem::remove(NativePath(OwnedCardsFile));
+  int rows = -1;
+  InCardWindow([&](Player&) { rows = ListRowCount(CardListView); });
+  EXPECT_EQ(rows, 0);
+  EXPECT_EQ(ReadFileBytes(OwnedCardsFile), OwnedCardsTemplate());
+}
+
+TEST_F(CardsTest, WithoutASelectionClickingAndUsingDoNothing) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}});
+  Health = 50;
+  std::string description = "-";
+  InCardWindow([&](Player& p) {
+    p.Run(ShowCardInfo);
+    p.Run(UseCard);
+    description = p.Caption(CardDescriptionLabel);
+  });
+  EXPECT_EQ(description, "");
+  EXPECT_EQ(Health, 50);
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"健康卡", 1, 4}}));
+  EXPECT_TRUE(player_->Sounds().empty());
+}
+
+TEST_F(CardsTest, RightButtonOnARowClosesWithoutUsingTheCard) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}});
+  Health = 50;
+  InCardWindow([](Player& p) { p.RightPressOn(CardListView, 20, 20); });
+  EXPECT_FALSE(IsWindowLoaded(CardWindow));
+  EXPECT_EQ(Health, 50);
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"健康卡", 1, 4}}));
+  EXPECT_TRUE(player_->Sounds().empty());
+}
+
+// ---- using cards ----
+
+struct Status {
+  int32_t health, happiness, fame;
+  int64_t debt;
+  int32_t house, capacity, totalDays, day;
+  bool operator==(const Status&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Status& s) {
+  return out << "health " << s.health << " happiness " << s.happiness << " fame " << s.fame << " debt " << s.debt
+             << " house " << s.house << " capacity " << s.capacity << " days " << s.totalDays << " day " << s.day;
+}
+
+Status Current() { return {Health, Happiness, Fame, Debt, HouseLevel, WarehouseCapacity, TotalDays, Day}; }
+
+void SetStatus(const Status& s) {
+  Health = s.health;
+  Happiness = s.happiness;
+  Fame = s.fame;
+  Debt = s.debt;
+  HouseLevel = s.house;
+  WarehouseCapacity = s.capacity;
+  TotalDays = s.totalDays;
+  Day = s.day;
+}
+
+struct Effect {
+  const char* card;
+  Status before, after;
+};
+
+class CardEffectTest : public CardsTest, public ::testing::WithParamInterface<Effect> {};
+
+TEST_P(CardEffectTest, ChangesTheStateRewritesTheLinesAndTakesOneCard) {
+  const Effect& e = GetParam();
+  StartGame();
+  GiveCards({{e.card, 2, 1}});
+  SetStatus(e.before);
+  WriteProperty(MoneyLabel, PropCaption, std::string("old"));
+  WriteProperty(DebtLabel, PropCaption, std::string("old"));
+  int64_t money = Money;
+  std::vector<std::vector<std::string>> listed;
+  int64_t selected = -2;
+  InCardWindow([&](Player& p) {
+    p.DoubleClickRow(CardListView, 0);
+    listed = ListedCards();
+    selected = ReadNumberProperty(CardListView, PropSelectedRow);
+  });
+  EXPECT_EQ(Current(), e.after);
+  EXPECT_EQ(Money, money);
+  EXPECT_EQ(player_->Caption(MoneyLabel), "财产：" + ToText(Money));
+  EXPECT_EQ(player_->Caption(DebtLabel), "债务：" + ToText(Debt));
+  EXPECT_EQ(player_->Caption(HealthValue), ToText(Health));
+  EXPECT_EQ(player_->Caption(CapacityLabel), "可容纳商品：" + ToText(WarehouseCapacity));
+  EXPECT_EQ(player_->Caption(DayLabel), "总" + ToText(TotalDays) + "天 第" + ToText(Day) + "天");
+  EXPECT_EQ(player_->Sounds(), std::vector<std::string>{"snd\\c02.mp3"});
+  EXPECT_TRUE(player_->Messages().empty());
+  // One of two used: the row stays, with its lower count, and stays selected.
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{e.card, "1"}}));
+  EXPECT_EQ(selected, 0);
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{e.card, 1, 1}}));
+}
+
+constexpr Status Base{60, 60, 60, 1000, 1, 150, 30, 5};
+
+constexpr Status With(Status s, int32_t health, int32_t happiness, int32_t fame) {
+  s.health = health;
+  s.happiness = happiness;
+  s.fame = fame;
+  return s;
+}
+constexpr Status WithDebt(Status s, int64_t debt) {
+  s.debt = debt;
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, CardEffectTest,
+    ::testing::Values(Effect{"健康卡", With(Base, 90, 60, 60), With(Base, 100, 60, 60)},
+                      Effect{"健康卡", With(Base, 75, 60, 60), With(Base, 95, 60, 60)},
+                      Effect{"健康卡", With(Base, 100, 60, 60), With(Base, 100, 60, 60)},
+                      Effect{"健康卡", With(Base, -30, 60, 60), With(Base, -10, 60, 60)},
+                      Effect{"快乐卡", With(Base, 60, 85, 60), With(Base, 60, 100, 60)},
+                      Effect{"名声卡", With(Base, 60, 60, 79), With(Base, 60, 60, 99)},
+                      Effect{"增值卡", With(Base, 95, 50, 100), With(Base, 100, 70, 100)},
+                      Effect{"天使卡", WithDebt(With(Base, 1, 2, 3), 0), WithDebt(With(Base, 100, 100, 100), 0)},
+                      Effect{"天使卡", WithDebt(Base, 800), WithDebt(With(Base, 100, 100, 100), 1000)},
+                      Effect{"天使卡", WithDebt(Base, 5000), WithDebt(With(Base, 100, 100, 100), 1000)},
+                      Effect{"升级卡", Base, {60, 60, 60, 1000, 4, 240, 30, 5}},
+                      Effect{"时光卡", Base, {60, 60, 60, 1000, 1, 150, 33, 5}},
+                      Effect{"停留卡", {60, 60, 60, 1000, 1, 150, 30, 1}, {60, 60, 60, 1000, 1, 150, 30, 0}},
+                      Effect{"停留卡", {60, 60, 60, 1000, 1, 150, 30, 0}, {60, 60, 60, 1000, 1, 150, 30, -1}},
+                      Effect{"降息卡", Base, Base},
+                      Effect{"神秘卡", Base, Base}));
+
+TEST_F(CardsTest, LowerInterestCardMakesTheDebtGrowByTheSinglePrecisionFactor) {
+  StartGame();
+  GiveCards({{"降息卡", 1, 8}});
+  InCardWindow([](Player& p) { p.DoubleClickRow(CardListView, 0); });
+  EXPECT_EQ(DebtGrowth, 1.05f);
+  EXPECT_EQ(Debt, 1000);
+  Journey();
+  EXPECT_EQ(Debt, 1049);
+}
+
+TEST_F(CardsTest, EffectSaturatesAtTheEdgeOfItsRange) {
+  StartGame();
+  GiveCards({{"升级卡", 1, 10}, {"停留卡", 1, 3}});
+  HouseLevel = INT32_MAX - 1;
+  WarehouseCapacity = INT32_MAX - 50;
+  Day = INT32_MIN;
+  InCardWindow([](Player& p) {
+    p.DoubleClickRow(CardListView, 0);
+    p.DoubleClickRow(CardListView, 0);
+  });
+  EXPECT_EQ(HouseLevel, INT32_MAX);
+  EXPECT_EQ(WarehouseCapacity, INT32_MAX);
+  EXPECT_EQ(Day, INT32_MIN);
+  EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+}
+
+struct StockRow {
+  std::string name, price, quantity;
+};
+
+struct Clearance {
+  const char* what;
+  std::vector<StockRow> stock;
+  int64_t moneyBefore, moneyAfter;
+};
+
+class ClearanceTest : public CardsTest, public ::testing::WithParamInterface<Clearance> {};
+
+TEST_P(ClearanceTest, SellsTheWarehouseAtItsPurchasePrices) {
+  const Clearance& c = GetParam();
+  StartGame();
+  GiveCards({{"清仓卡", 1, 2}});
+  for (const StockRow& row : c.stock) {
+    ListInsertRow(StockList, row.name);
+    int r = ListRowCount(StockList) - 1;
+    ListSetCellText(StockList, r, 1, row.price);
+    ListSetCellText(StockList, r, 2, row.quantity);
+  }
+  Money = c.moneyBefore;
+  int32_t capacity = WarehouseCapacity;
+  InCardWindow([](Player& p) { p.DoubleClickRow(CardListView, 0); });
+  EXPECT_EQ(Money, c.moneyAfter);
+  EXPECT_EQ(player_->Caption(MoneyLabel), "财产：" + ToText(c.moneyAfter));
+  EXPECT_EQ(ListRowCount(StockList), 0);
+  EXPECT_EQ(WarehouseCapacity, capacity);
+  EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Warehouses, ClearanceTest,
+    ::testing::Values(Clearance{"TwoRows", {{"货1", "12", "10"}, {"货2", "7", "3"}}, 1000, 1141},
+                      Clearance{"Empty", {}, 1000, 1000},
+                      Clearance{"CellThatIsNoNumber", {{"货1", "abc", "10"}, {"货2", "7", "3"}}, 1000, 1021},
+                      Clearance{"FractionTruncatedPerRow", {{"货1", "2.5", "3"}, {"货2", "2.5", "3"}}, 0, 14},
+                      // Worth more than 32 bits: paid in full.
+                      Clearance{"BeyondThirtyTwoBits", {{"货1", "3000000", "1000"}}, 5, 3000000005},
+                      Clearance{"MoneySaturates", {{"货1", "100", "10"}}, INT64_MAX - 10, INT64_MAX}),
+    [](const ::testing::TestParamInfo<Clearance>& info) { return std::string(info.param.what); });
+
+TEST_F(CardsTest, LastCardOfAKindLeavesTheListAndTheRowsBelowMoveUp) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}, {"快乐卡", 2, 6}, {"名声卡", 1, 1}});
+  Health = 50;
+  std::vector<std::vector<std::string>> listed;
+  int64_t selected = 0;
+  std::string description;
+  InCardWindow([&](Player& p) {
+    p.DoubleClickRow(CardListView, 0);
+    listed = ListedCards();
+    selected = ReadNumberProperty(CardListView, PropSelectedRow);
+    description = p.Caption(CardDescriptionLabel);
+  });
+  EXPECT_EQ(Health, 70);
+  EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"快乐卡", "2"}, {"名声卡", "1"}}));
+  EXPECT_EQ(selected, -1);
+  // The used card's picture and text stay shown.
+  EXPECT_EQ(description, "说明4");
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"快乐卡", 2, 6}, {"名声卡", 1, 1}}));
+}
+
+TEST_F(CardsTest, DrawnCardIsKnownByItsNameWhateverCityGaveIt) {
+  std::vector<std::string> names = TenNames;
+  names[0] = "快乐";
+  WriteCardTable(names);
+  StartGame();
+  Journey();  // city 1
+  Happiness = 50;
+  std::string description;
+  InCardWindow([&](Player& p) {
+    p.DoubleClickRow(CardListView, 0);
+    description = p.Caption(CardDescriptionLabel);
+  });
+  EXPECT_EQ(Happiness, 70);
+  EXPECT_EQ(description, "说明1");
+  EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+}
+
+}  // namespace
