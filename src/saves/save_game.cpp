@@ -1,0 +1,78 @@
+#include "saves/save_game.h"
+
+#include "archive.h"
+#include "files.h"
+#include "frame/dialogs.h"
+#include "frame/windows.h"
+#include "saves/save_tables.h"
+#include "saves/settings_units.h"
+#include "state/game_state.h"
+#include "store.h"
+#include "text.h"
+
+namespace {
+
+// One record per row; a row whose append fails is left out, the save goes on.
+bool WriteRows(const std::string& file, Unit list, int columns) {
+  if (OpenDatabase(file) == 0) return false;
+  const int rows = ListRowCount(list);
+  for (int r = 0; r < rows; ++r) {
+    std::vector<Value> values{ListGetCellText(list, r, 0)};
+    for (int c = 1; c < columns; ++c) values.emplace_back(ToNumber(ListGetCellText(list, r, c)));
+    AddRecord(values);
+  }
+  CloseDatabase();
+  return true;
+}
+
+bool WriteState(const std::string& file) {
+  if (OpenDatabase(file) == 0) return false;
+  const int added = AddRecord({static_cast<long long>(Money), static_cast<long long>(Debt), Day, Health,
+                               Happiness, Fame, HouseLevel, WarehouseCapacity, DailyHealthLoss,
+                               DailyHappinessLoss, TotalDays, DebtGrowth});
+  CloseDatabase();
+  return added != 0;
+}
+
+// Builds the archive's members in the work folder; false at the first
+// table that cannot be made.
+bool WriteWorkFolder(const std::string& folder) {
+  // Files left by an earlier failed save must not slip into this archive.
+  RemoveDirectory(folder);
+  CreateDirectory(folder);
+  const std::string state = folder + "\\" + StateMember;
+  const std::string market = folder + "\\" + MarketMember;
+  const std::string stock = folder + "\\" + StockMember;
+  if (CreateDatabase(state, StateFields()) == 0) return false;
+  if (CreateDatabase(market, MarketFields()) == 0) return false;
+  if (CreateDatabase(stock, StockFields()) == 0) return false;
+  if (!WriteRows(market, MarketList, 2)) return false;
+  if (!WriteRows(stock, StockList, 3)) return false;
+  if (!WriteState(state)) return false;
+  // Without a card file the save simply holds no cards.
+  CopyFile(OwnedCardsFile(), folder + "\\" + CardsMember);
+  return true;
+}
+
+}  // namespace
+
+void SaveGame() {
+  WriteProperty(SaveFileDialog, PropDialogKind, int64_t{1});
+  WriteProperty(SaveFileDialog, PropInitialFolder, NativePath(SaveFolder()));
+  if (ShowFileDialog(SaveFileDialog) == 0) {
+    CloseDatabase();
+    SetCurrentDirectory(RunDirectory());
+    return;
+  }
+  const std::string folder = SaveWorkFolder();
+  const bool saved = WriteWorkFolder(folder) &&
+                     CompressToFile(folder, ReadTextProperty(SaveFileDialog, PropFileName)) == 1;
+  if (saved) {
+    ShowMessage("保存游戏成功！");
+    RemoveDirectory(folder);
+  } else {
+    ShowMessage("保存游戏失败！");
+    CloseDatabase();
+  }
+  SetCurrentDirectory(RunDirectory());
+}

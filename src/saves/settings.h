@@ -1,0 +1,5 @@
+#pragma once
+// The settings window's four values, kept in "install.ini".
+
+void OnSettingsWindowCreated();
+void SaveSettings();
