@@ -272,6 +272,7 @@ void SetStatus(const Status& s) {
 }
 
 struct Effect {
+  const char* what;
   const char* card;
   Status before, after;
 };
@@ -323,22 +324,27 @@ constexpr Status WithDebt(Status s, int64_t debt) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachKind, CardEffectTest,
-    ::testing::Values(Effect{"健康卡", With(Base, 90, 60, 60), With(Base, 100, 60, 60)},
-                      Effect{"健康卡", With(Base, 75, 60, 60), With(Base, 95, 60, 60)},
-                      Effect{"健康卡", With(Base, 100, 60, 60), With(Base, 100, 60, 60)},
-                      Effect{"健康卡", With(Base, -30, 60, 60), With(Base, -10, 60, 60)},
-                      Effect{"快乐卡", With(Base, 60, 85, 60), With(Base, 60, 100, 60)},
-                      Effect{"名声卡", With(Base, 60, 60, 79), With(Base, 60, 60, 99)},
-                      Effect{"增值卡", With(Base, 95, 50, 100), With(Base, 100, 70, 100)},
-                      Effect{"天使卡", WithDebt(With(Base, 1, 2, 3), 0), WithDebt(With(Base, 100, 100, 100), 0)},
-                      Effect{"天使卡", WithDebt(Base, 800), WithDebt(With(Base, 100, 100, 100), 1000)},
-                      Effect{"天使卡", WithDebt(Base, 5000), WithDebt(With(Base, 100, 100, 100), 1000)},
-                      Effect{"升级卡", Base, {60, 60, 60, 1000, 4, 240, 30, 5}},
-                      Effect{"时光卡", Base, {60, 60, 60, 1000, 1, 150, 33, 5}},
-                      Effect{"停留卡", {60, 60, 60, 1000, 1, 150, 30, 1}, {60, 60, 60, 1000, 1, 150, 30, 0}},
-                      Effect{"停留卡", {60, 60, 60, 1000, 1, 150, 30, 0}, {60, 60, 60, 1000, 1, 150, 30, -1}},
-                      Effect{"降息卡", Base, Base},
-                      Effect{"神秘卡", Base, Base}));
+    ::testing::Values(Effect{"HealthBelowTheCap", "健康卡", With(Base, 90, 60, 60), With(Base, 100, 60, 60)},
+                      Effect{"HealthRaised", "健康卡", With(Base, 75, 60, 60), With(Base, 95, 60, 60)},
+                      Effect{"HealthFull", "健康卡", With(Base, 100, 60, 60), With(Base, 100, 60, 60)},
+                      Effect{"HealthNegative", "健康卡", With(Base, -30, 60, 60), With(Base, -10, 60, 60)},
+                      Effect{"HappinessOneAboveTheCap", "快乐卡", With(Base, 60, 81, 60), With(Base, 60, 100, 60)},
+                      Effect{"Fame", "名声卡", With(Base, 60, 60, 79), With(Base, 60, 60, 99)},
+                      Effect{"AllThree", "增值卡", With(Base, 95, 50, 100), With(Base, 100, 70, 100)},
+                      Effect{"AngelWithoutDebt", "天使卡", WithDebt(With(Base, 1, 2, 3), 0),
+                             WithDebt(With(Base, 100, 100, 100), 0)},
+                      Effect{"AngelRaisesASmallDebt", "天使卡", WithDebt(Base, 800),
+                             WithDebt(With(Base, 100, 100, 100), 1000)},
+                      Effect{"AngelLowersALargeDebt", "天使卡", WithDebt(Base, 5000),
+                             WithDebt(With(Base, 100, 100, 100), 1000)},
+                      Effect{"Upgrade", "升级卡", Base, {60, 60, 60, 1000, 4, 240, 30, 5}},
+                      Effect{"MoreDays", "时光卡", Base, {60, 60, 60, 1000, 1, 150, 33, 5}},
+                      Effect{"StayOnDayOne", "停留卡", {60, 60, 60, 1000, 1, 150, 30, 1}, {60, 60, 60, 1000, 1, 150, 30, 0}},
+                      Effect{"StayBelowZero", "停留卡", {60, 60, 60, 1000, 1, 150, 30, 0},
+                             {60, 60, 60, 1000, 1, 150, 30, -1}},
+                      Effect{"LowerInterestLeavesTheDebt", "降息卡", Base, Base},
+                      Effect{"UnknownCard", "神秘卡", Base, Base}),
+    [](const ::testing::TestParamInfo<Effect>& info) { return std::string(info.param.what); });
 
 TEST_F(CardsTest, LowerInterestCardMakesTheDebtGrowByTheSinglePrecisionFactor) {
   StartGame();
