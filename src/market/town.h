@@ -8,6 +8,8 @@ void TakeOuting();
 void DonateToTemple();
 void UpgradeHouse();
 void RepayDebt();
+// Ends the game when neither cash nor goods are left.
+void CheckBankrupt();
 void ShowStatistics();
 void ConfirmRestart();
 void OpenFunctions();

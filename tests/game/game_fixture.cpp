@@ -52,9 +52,13 @@ void GameTest::TearDown() {
 }
 
 void GameTest::WriteGoods(const std::vector<Goods>& goods) {
-  bool fractions = false;
-  for (const Goods& g : goods) fractions |= g.lowest.kind == ValueKind::Float || g.highest.kind == ValueKind::Float;
+  bool fractions = false, lossFractions = false;
+  for (const Goods& g : goods) {
+    fractions |= g.lowest.kind == ValueKind::Float || g.highest.kind == ValueKind::Float;
+    lossFractions |= g.lowestFameLoss.kind == ValueKind::Float || g.highestFameLoss.kind == ValueKind::Float;
+  }
   int32_t priceType = fractions ? FieldDouble : FieldInt;
+  int32_t lossType = lossFractions ? FieldDouble : FieldInt;
   ASSERT_NE(CreateDatabase(GoodsTablePath(), {{"name", FieldText, 100},
                                               {"low", priceType},
                                               {"high", priceType},
@@ -63,13 +67,13 @@ void GameTest::WriteGoods(const std::vector<Goods>& goods) {
                                               {"fall", FieldText, 200},
                                               {"down", FieldDouble},
                                               {"bad", FieldYesNo},
-                                              {"lossLow", FieldInt},
-                                              {"lossHigh", FieldInt}}),
+                                              {"lossLow", lossType},
+                                              {"lossHigh", lossType}}),
             0);
   ASSERT_NE(OpenDatabase(GoodsTablePath()), 0);
   for (const Goods& g : goods) {
     AddRecord({g.name, g.lowest, g.highest, g.riseText, g.riseFactor, g.fallText, g.fallDivisor,
-               Value::YesNo(false), 0, 0});
+               Value::YesNo(g.disreputable), g.lowestFameLoss, g.highestFameLoss});
   }
   CloseDatabase();
 }

@@ -17,6 +17,8 @@ struct Goods {
   double riseFactor = 2;
   std::string fallText = "跌价了";
   double fallDivisor = 2;
+  bool disreputable = false;
+  Value lowestFameLoss = 0, highestFameLoss = 0;
 };
 
 // `count` goods named 货0, 货1, ... with the price range low..high.

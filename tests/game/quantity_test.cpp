@@ -100,6 +100,8 @@ TEST_F(QuantityTest, DoubleClickFillsBeforeTrading) {
   player_->DoubleClickRow(MarketList, 0);
   EXPECT_EQ(Box(), "3");
   Stock({"44"});
+  // The sale that follows is refused: this market does not buy 存44.
+  player_->Answer(MessageOkButton);
   player_->DoubleClickRow(StockList, 0);
   EXPECT_EQ(Box(), "44");
 }

@@ -1,0 +1,51 @@
+#include "frame/dialogs.h"
+#include "frame/windows.h"
+#include "market/town.h"
+#include "market/wen.h"
+#include "sound.h"
+#include "state/game_state.h"
+#include "state/new_game.h"
+#include "text.h"
+
+namespace {
+
+// Purchase price times quantity over the warehouse, truncated after each row.
+// Kept in 64 bits so that a large warehouse is still counted right.
+int64_t GoodsValue() {
+  int64_t goods = 0;
+  int rows = ListRowCount(StockList);
+  for (int r = 0; r < rows; ++r) {
+    double price = ToNumber(ListGetCellText(StockList, r, 1));
+    double quantity = ToNumber(ListGetCellText(StockList, r, 2));
+    goods = TruncateToInt64(static_cast<double>(goods) + price * quantity);
+  }
+  return goods;
+}
+
+std::string NetWorthText(int64_t goods) {
+  int64_t total;
+  if (!__builtin_add_overflow(Money, goods, &total) && !__builtin_sub_overflow(total, Debt, &total)) {
+    return ToText(static_cast<long long>(total));
+  }
+  return ToText(static_cast<double>(Money) + static_cast<double>(goods) - static_cast<double>(Debt));
+}
+
+}  // namespace
+
+void ShowStatistics() {
+  PlaySound("snd\\bs02.wav");
+  int64_t goods = GoodsValue();
+  ShowMessage("现金：" + ToText(static_cast<long long>(Money)) + " 商品：" + ToText(static_cast<long long>(goods)) +
+              " 债务：" + ToText(static_cast<long long>(Debt)) + "  总资产：" + NetWorthText(goods));
+}
+
+void ConfirmRestart() {
+  PlaySound("snd\\bs02.wav");
+  if (AskConfirm("你确定要重新开始游戏吗？") == 1) StartNewGame();
+  PlayMp3(1, "snd\\h01.mp3");
+}
+
+void OpenFunctions() {
+  PlaySound("snd\\bs02.wav");
+  LoadWindow(SettingsWindow, NoOwner, true);
+}
