@@ -1,0 +1,210 @@
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "frame/windows.h"
+#include "game_fixture.h"
+#include "ini.h"
+#include "saves/help.h"
+#include "saves/settings_units.h"
+#include "state/game_state.h"
+#include "state/settings_values.h"
+#include "text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void OpenSettings() { LoadWindow(SettingsWindow, MainWindow, true); }
+
+struct Boxes {
+  std::string health, happiness, level, cardOdds;
+  bool operator==(const Boxes&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Boxes& b) {
+  return out << "[" << b.health << "|" << b.happiness << "|" << b.level << "|" << b.cardOdds << "]";
+}
+
+Boxes ReadBoxes() {
+  return {ReadTextProperty(HealthLossBox, PropContent), ReadTextProperty(HappinessLossBox, PropContent),
+          ReadTextProperty(RandomEventLevelBox, PropContent), ReadTextProperty(CardOddsBox, PropContent)};
+}
+
+Boxes ReadFile() {
+  const std::string file = InstallIniPath();
+  return {ReadIniValue(file, "分值", "健康"), ReadIniValue(file, "分值", "快乐"), ReadIniValue(file, "随机数", "几率"),
+          ReadIniValue(file, "分值", "卡片几率")};
+}
+
+class SettingsTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    NoPriceEvents();
+    WriteSetting("分值", "卡片几率", "1000000");
+    fs::create_directories(folder_ + "/tmp");
+    SetTemporaryFolder(folder_ + "/tmp/");
+  }
+  void TearDown() override {
+    SetTemporaryFolder("");
+    GameTest::TearDown();
+  }
+
+  // Opens the settings, looks at the boxes as they open, then acts.
+  Boxes OpenAndLook(const std::function<void(Player&)>& then) {
+    Boxes seen;
+    player_->AnswerWith("look and act", [&](Player& p) {
+      seen = ReadBoxes();
+      then(p);
+    });
+    player_->Run(OpenSettings);
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    return seen;
+  }
+
+  void TypeBoxes(Player& p, const Boxes& b) {
+    p.Type(HealthLossBox, b.health);
+    p.Type(HappinessLossBox, b.happiness);
+    p.Type(RandomEventLevelBox, b.level);
+    p.Type(CardOddsBox, b.cardOdds);
+  }
+};
+
+TEST_F(SettingsTest, TheBoxesShowTheFileAsStoredNotTheValuesInForce) {
+  StartGame();
+  struct Case {
+    const char* what;
+    bool file;
+    Boxes stored;
+  };
+  const Case cases[] = {
+      {"texts kept as they stand", true, {"05", "7", "2.9", "abc"}},
+      {"missing keys", true, {"", "3", "", ""}},
+      {"no file", false, {"", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(NativePath(InstallIniPath()));
+    if (c.file) {
+      if (!c.stored.health.empty()) WriteSetting("分值", "健康", c.stored.health);
+      WriteSetting("分值", "快乐", c.stored.happiness);
+      if (!c.stored.level.empty()) WriteSetting("随机数", "几率", c.stored.level);
+      if (!c.stored.cardOdds.empty()) WriteSetting("分值", "卡片几率", c.stored.cardOdds);
+    }
+    DailyHealthLoss = 9;
+    EXPECT_EQ(OpenAndLook([](Player&) { CloseWindow(SettingsWindow); }), c.stored);
+  }
+}
+
+TEST_F(SettingsTest, EnterSavesTheBoxTextsAsTypedAndPutsThemInForce) {
+  StartGame();
+  // A level of 4 or more keeps price events out of the journey below.
+  const Boxes typed{"12", "", "4.5", "7.8"};
+  OpenAndLook([&](Player& p) {
+    TypeBoxes(p, typed);
+    p.PressEnter();
+  });
+  EXPECT_FALSE(IsWindowLoaded(SettingsWindow));
+  EXPECT_EQ(ReadFile(), typed);
+  EXPECT_EQ(DailyHealthLoss, 12);
+  EXPECT_EQ(DailyHappinessLoss, 0);
+  EXPECT_EQ(CardOdds, 7);
+  // The file is GBK on disk.
+  EXPECT_NE(ReadFileBytes(InstallIniPath()).find(TextToBytes("[分值]")), std::string::npos);
+  EXPECT_TRUE(player_->Messages().empty());
+  EXPECT_TRUE(player_->Sounds().empty());
+
+  // The new losses count from the next journey (without a card in the way).
+  CardOdds = 1000000;
+  const int32_t health = Health;
+  Journey();
+  EXPECT_EQ(Health, health - 12);
+}
+
+TEST_F(SettingsTest, ClosingTheWindowOtherwiseKeepsFileAndValues) {
+  WriteSetting("分值", "健康", "4");
+  StartGame();
+  const std::string before = ReadFileBytes(InstallIniPath());
+  OpenAndLook([&](Player& p) {
+    TypeBoxes(p, {"15", "15", "1", "2"});
+    CloseWindow(SettingsWindow);
+  });
+  EXPECT_EQ(ReadFileBytes(InstallIniPath()), before);
+  EXPECT_EQ(DailyHealthLoss, 4);
+  EXPECT_EQ(CardOdds, 1000000);
+}
+
+TEST_F(SettingsTest, AfterALoadSavingTheSettingsPutsTheFilesLossesBack) {
+  WriteSetting("分值", "健康", "5");
+  StartGame();
+  const std::string file = folder_ + "/g.sav";
+  DailyHealthLoss = 3;
+  player_->Answer(SaveGameButton).AnswerFile(file).Answer(MessageOkButton);
+  player_->AnswerWith("close", [](Player&) { CloseWindow(SettingsWindow); });
+  player_->Run(OpenSettings);
+  DailyHealthLoss = 0;
+  player_->Answer(LoadGameButton).AnswerFile(file);
+  player_->Run(OpenSettings);
+  ASSERT_EQ(player_->PlannedLeft(), 0u);
+  EXPECT_EQ(DailyHealthLoss, 3);
+  EXPECT_EQ(OpenAndLook([](Player& p) { p.Click(SaveSettingsButton); }).health, "5");
+  EXPECT_EQ(DailyHealthLoss, 5);
+}
+
+TEST_F(SettingsTest, HelpWritesTheBuiltInTextAgainAtEachPressAndOpensIt) {
+  StartGame();
+  const std::string file = folder_ + "/help.txt";
+  ASSERT_TRUE(WriteFileBytes(file, "changed by hand"));
+  std::vector<std::string> contents;
+  OpenAndLook([&](Player& p) {
+    p.Click(HelpButton);
+    contents.push_back(ReadFileBytes(file));
+    ASSERT_TRUE(WriteFileBytes(file, "changed again"));
+    p.Click(HelpButton);
+    contents.push_back(ReadFileBytes(file));
+    EXPECT_TRUE(IsWindowLoaded(SettingsWindow));
+    CloseWindow(SettingsWindow);
+  });
+  const std::string bytes = TextToBytes(HelpText);
+  EXPECT_EQ(contents, (std::vector<std::string>{bytes, bytes}));
+  EXPECT_EQ(player_->Opened(), (std::vector<std::string>{file, file}));
+  EXPECT_TRUE(player_->Messages().empty());
+
+  // Five lines; the blanks that open them belong to the text.
+  ASSERT_EQ(bytes.substr(0, 2), "\r\n");
+  const std::string last = TextToBytes("右键点击关闭。");
+  EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last);
+  std::vector<std::string> lines;
+  for (size_t from = 0;;) {
+    size_t end = HelpText.find("\r\n", from);
+    lines.push_back(HelpText.substr(from, end == std::string::npos ? std::string::npos : end - from));
+    if (end == std::string::npos) break;
+    from = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1].find_first_not_of(' '), 4u);
+  EXPECT_EQ(lines[2].find_first_not_of(' '), 7u);
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "    游戏中，通过Ctrl+F键可调出卡片窗口，右键点击关闭。");
+}
+
+TEST_F(SettingsTest, TheForumLinkAndTheRichListButtonDoTheirWork) {
+  WriteSetting("网址", "论坛", "https://forum.example.org/");
+  StartGame();
+  player_->AnswerWith("press both", [](Player& p) {
+    p.Click(ForumLink);
+    p.Click(ClearRichListButton);
+  });
+  player_->AnswerMessageBox(1);
+  player_->AnswerWith("the settings stay open", [](Player&) { CloseWindow(SettingsWindow); });
+  player_->Run(OpenSettings);
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
+  EXPECT_EQ(player_->Opened(), std::vector<std::string>{"https://forum.example.org/"});
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"完成！"});
+}
+
+}  // namespace
