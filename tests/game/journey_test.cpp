@@ -120,6 +120,9 @@ TEST_F(JourneyTest, LastDayWithoutGoodsGivesNoWarning) {
 TEST_F(JourneyTest, JourneyAfterTheLastDayOpensTheResultWindowAndNothingElse) {
   StartGame();
   while (Day < 30) Journey();
+  // Solvent and short of the rich list: the settlement itself asks nothing.
+  Money = Debt + 1;
+  Health = 50;
   int64_t debt = Debt;
   auto market = MarketNames();
   player_->ClearRecords();

@@ -77,6 +77,9 @@ TEST_F(DialogTest, MessagesShowOneAfterAnotherWithTheirSound) {
 }
 
 TEST_F(DialogTest, MessageOverTheResultWindowHasTheEndOfGameSound) {
+  // Solvent and short of the rich list: the settlement itself asks nothing.
+  Money = Debt + 1;
+  Health = 50;
   player_->ClearRecords();
   player_->AnswerWith("a message while the result shows", [](Player&) {
     ShowMessage("猪肉张");
