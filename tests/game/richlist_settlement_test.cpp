@@ -179,4 +179,20 @@ TEST_F(RichListTest, MissingTableIsNeverMadeFromAnEarlierSortFile) {
   EXPECT_FALSE(FileExists(RichListPath()));
 }
 
+TEST_F(RichListTest, MoneyThatIsNoNumberInAFullTableIsARunTimeError) {
+  StartGame();
+  ASSERT_NE(CreateDatabase(RichListPath(), {{"名次", FieldText, 4}, {"名称", FieldText, 20}, {"金钱", FieldText, 8}}),
+            0);
+  ASSERT_NE(OpenDatabase(RichListPath()), 0);
+  for (int i = 0; i < 10; ++i) AddRecord({Value(), "富", "很多"});
+  CloseDatabase();
+  auto before = ReadFileBytes(RichListPath());
+  player_->AnswerMessageBox(1);
+  EndGame(100000, 0);
+  ASSERT_EQ(player_->Messages().size(), 1u);
+  EXPECT_NE(player_->Messages()[0].find("代码 7"), std::string::npos) << player_->Messages()[0];
+  EXPECT_EQ(player_->EndedWith(), 1);
+  EXPECT_EQ(ReadFileBytes(RichListPath()), before);
+}
+
 }  // namespace
