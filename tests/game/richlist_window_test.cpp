@@ -78,8 +78,12 @@ TEST_F(RichListWindowTest, OpenedFromTheResultItLeavesTheResultUsable) {
 TEST_F(RichListWindowTest, ClearingEmptiesTheTableKeepsTheFileAndLetsAnyGoodPlayerIn) {
   StartGame();
   WriteTenRecords();
-  player_->AnswerMessageBox(1);
-  player_->Run(ClearRichList);
+  // With no question before it, from the settings window's button.
+  player_->Answer("清空富人榜").AnswerMessageBox(1).AnswerWith("close the settings", [](Player&) {
+    CloseWindow(SettingsWindow);
+  });
+  player_->Run(OpenSettingsFromMenu);
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"完成！"});
   EXPECT_TRUE(FileExists(RichListPath()));
   EXPECT_TRUE(RichListRecords().empty());
