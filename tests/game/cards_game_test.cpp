@@ -277,6 +277,8 @@ struct Effect {
   Status before, after;
 };
 
+void PrintTo(const Effect& e, std::ostream* out) { *out << e.what; }
+
 class CardEffectTest : public CardsTest, public ::testing::WithParamInterface<Effect> {};
 
 TEST_P(CardEffectTest, ChangesTheStateRewritesTheLinesAndTakesOneCard) {
@@ -381,6 +383,8 @@ struct Clearance {
   std::vector<StockRow> stock;
   int64_t moneyBefore, moneyAfter;
 };
+
+void PrintTo(const Clearance& c, std::ostream* out) { *out << c.what; }
 
 class ClearanceTest : public CardsTest, public ::testing::WithParamInterface<Clearance> {};
 
