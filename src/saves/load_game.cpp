@@ -84,12 +84,14 @@ void LoadGame() {
   const std::string market = folder + "\\" + MarketMember;
   const std::string stock = folder + "\\" + StockMember;
   // Members left by an earlier failed load must not stand in for missing ones.
-  RemoveDirectory(folder);
-  CreateDirectory(folder);
+  if (!folder.empty()) {
+    RemoveDirectory(folder);
+    CreateDirectory(folder);
+  }
   // Every table is checked before anything changes, so a damaged save leaves
   // the running game whole.
   std::vector<Value> state;
-  if (DecompressToFolder(ReadTextProperty(SaveFileDialog, PropFileName), folder) != 1 ||
+  if (folder.empty() || DecompressToFolder(ReadTextProperty(SaveFileDialog, PropFileName), folder) != 1 ||
       !ReadStateRecord(folder + "\\" + StateMember, state) || !Opens(market) || !Opens(stock)) {
     ShowMessage("读取存档失败！");
     CloseDatabase();

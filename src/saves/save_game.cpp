@@ -37,6 +37,7 @@ bool WriteState(const std::string& file) {
 // Builds the archive's members in the work folder; false at the first
 // table that cannot be made.
 bool WriteWorkFolder(const std::string& folder) {
+  if (folder.empty()) return false;
   // Files left by an earlier failed save must not slip into this archive.
   RemoveDirectory(folder);
   CreateDirectory(folder);

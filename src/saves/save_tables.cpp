@@ -3,8 +3,19 @@
 #include "files.h"
 #include "text.h"
 
-std::string SaveWorkFolder() { return SpecialFolderPath(11) + "vdrn"; }
-std::string LoadWorkFolder() { return SpecialFolderPath(11) + "vdrn1"; }
+namespace {
+
+// Without a temporary folder there is no work folder: a bare name would land
+// in the current folder.
+std::string InTemporaryFolder(const char* name) {
+  const std::string folder = SpecialFolderPath(11);
+  return folder.empty() ? std::string() : folder + name;
+}
+
+}  // namespace
+
+std::string SaveWorkFolder() { return InTemporaryFolder("vdrn"); }
+std::string LoadWorkFolder() { return InTemporaryFolder("vdrn1"); }
 std::string OwnedCardsFile() { return RunDirectory() + "\\dat\\Im01.edb"; }
 std::string SaveFolder() { return RunDirectory() + "\\save"; }
 

@@ -11,7 +11,8 @@ inline constexpr const char* MarketMember = "vdrn1.edb";
 inline constexpr const char* StockMember = "vdrn2.edb";
 inline constexpr const char* CardsMember = "im01.edb";
 
-// Both inside the temporary folder, without a trailing separator.
+// Both inside the temporary folder, without a trailing separator; "" when
+// there is no temporary folder.
 std::string SaveWorkFolder();
 std::string LoadWorkFolder();
 // The player's card file in the program folder.
