@@ -6,6 +6,7 @@
 #include "files.h"
 #include "frame/windows.h"
 #include "game_fixture.h"
+#include "gbk.h"
 #include "ini.h"
 #include "saves/help.h"
 #include "saves/settings_units.h"
@@ -170,6 +171,7 @@ TEST_F(SettingsTest, HelpWritesTheBuiltInTextAgainAtEachPressAndOpensIt) {
   });
   const std::string bytes = TextToBytes(HelpText);
   EXPECT_EQ(contents, (std::vector<std::string>{bytes, bytes}));
+  EXPECT_EQ(GbkToUtf8(bytes), HelpText) << "every character has a GBK form";
   EXPECT_EQ(player_->Opened(), (std::vector<std::string>{file, file}));
   EXPECT_TRUE(player_->Messages().empty());
 
