@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files.h"
 #include "runtime_error.h"
 #include "ui_internal.h"
 #include "ui_testing.h"
@@ -35,7 +36,7 @@ namespace ui {
 void SetUpFonts() {
   QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
   QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-  QFont font(QStringLiteral("WenQuanYi Micro Hei Mono"));
+  QFont font(QStringLiteral("WenQuanYi Micro Hei"));
   font.setPixelSize(12);
   QApplication::setFont(font);
 }
@@ -103,12 +104,14 @@ int MessageBox(const std::string& text, int style) {
 }
 
 void ShellOpen(const std::string& address) {
+  // A document's path may use "\" like every other path of the program.
+  const std::string target = address.find("://") == std::string::npos ? NativePath(address) : address;
   if (ui::TestMode()) {
-    ui::OpenedAddresses().push_back(address);
+    ui::OpenedAddresses().push_back(target);
     return;
   }
   // A web address or a file, handed to the desktop's opener; never a command.
-  const QUrl url = QUrl::fromUserInput(QString::fromStdString(address), QDir::currentPath(),
+  const QUrl url = QUrl::fromUserInput(QString::fromStdString(target), QDir::currentPath(),
                                        QUrl::AssumeLocalFile);
   QDesktopServices::openUrl(url);
 }

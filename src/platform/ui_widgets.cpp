@@ -138,16 +138,19 @@ void LabelWidget::mousePressEvent(QMouseEvent* e) {
   if (!HandlePress(id_, e)) QLabel::mousePressEvent(e);
 }
 
-// Wrapped texts are laid out with lines one pixel apart, as the layouts were
-// measured; the fonts' own line spacing would push the last lines of a full
-// label out of it.
+// Wrapped texts are laid out as the layouts were measured: lines one pixel
+// apart (the fonts' own line spacing would push the last lines of a full
+// label out of it) and blanks half as wide as a Chinese character (the
+// introduction's run of blanks is what ends its first paragraph).
 void LabelWidget::paintEvent(QPaintEvent* e) {
   if (!wordWrap()) return QLabel::paintEvent(e);
   QPainter painter(this);
   if (autoFillBackground()) painter.fillRect(rect(), palette().color(backgroundRole()));
   QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  QTextLayout layout(text(), font());
+  QString shown = text();
+  shown.replace(QLatin1Char(' '), QChar(0x2002));  // en space: half an em, still a break
+  QTextLayout layout(shown, font());
   layout.setTextOption(option);
   const QFontMetrics metrics(font());
   const int step = std::min(metrics.lineSpacing(), std::max(font().pixelSize(), metrics.ascent()) + 1);

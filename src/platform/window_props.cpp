@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "files.h"
 #include "text.h"
 #include "ui_internal.h"
 #include "ui_widgets.h"
@@ -43,7 +44,7 @@ void WriteUnitText(UnitRec& unit, Prop prop, const std::string& text, bool creat
       if (auto* box = dynamic_cast<EditBoxWidget*>(w)) box->line()->setText(q);
       break;
     case PropInitialFolder:
-      unit.initialFolder = text;
+      unit.initialFolder = NativePath(text);
       break;
     case PropFileName:
       unit.fileName = text;

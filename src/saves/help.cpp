@@ -17,5 +17,5 @@ const std::string HelpText =
 void ShowHelp() {
   const std::string file = RunDirectory() + "\\help.txt";
   WriteFileBytes(file, TextToBytes(HelpText));
-  ShellOpen(NativePath(file));
+  ShellOpen(file);
 }

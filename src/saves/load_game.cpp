@@ -75,7 +75,7 @@ void TakeState(const std::vector<Value>& v) {
 void LoadGame() {
   if (Day > 1 && MessageBox("你确定要放弃当前的游戏吗？", 0x124) != 5) return;
   WriteProperty(SaveFileDialog, PropDialogKind, int64_t{0});
-  WriteProperty(SaveFileDialog, PropInitialFolder, NativePath(SaveFolder()));
+  WriteProperty(SaveFileDialog, PropInitialFolder, SaveFolder());
   if (ShowFileDialog(SaveFileDialog) == 0) {
     SetCurrentDirectory(RunDirectory());
     return;
