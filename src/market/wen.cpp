@@ -19,13 +19,13 @@ bool WholeWen(double sum, int64_t& out) {
 }  // namespace
 
 int64_t AddWen(int64_t a, int64_t b) {
-  int64_t r;
+  int64_t r = 0;
   if (!__builtin_add_overflow(a, b, &r)) return r;
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 int64_t SubtractWen(int64_t a, int64_t b) {
-  int64_t r;
+  int64_t r = 0;
   if (!__builtin_sub_overflow(a, b, &r)) return r;
   return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
@@ -38,13 +38,13 @@ int32_t AddPoints(int32_t a, int64_t b) {
 }
 
 int64_t MoneyLess(int64_t money, double sum) {
-  int64_t whole;
+  int64_t whole = 0;
   if (WholeWen(sum, whole)) return SubtractWen(money, whole);
   return TruncateToInt64(static_cast<double>(money) - sum);
 }
 
 bool MoneyShortOf(int64_t money, double sum) {
-  int64_t whole;
+  int64_t whole = 0;
   if (WholeWen(sum, whole)) return money < whole;
   return static_cast<double>(money) - sum < -CompareTolerance;
 }
