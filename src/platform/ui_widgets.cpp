@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 #include "text.h"
 #include "ui_internal.h"
@@ -72,6 +73,7 @@ void WindowWidget::SetBackgroundPicture(AnimationPtr picture) {
 }
 
 void WindowWidget::paintEvent(QPaintEvent*) {
+  if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
   if (!background_) return;
   QPainter painter(this);
   painter.drawTiledPixmap(rect(), background_->frames.front());

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The Qt widgets behind the unit kinds and the window itself.
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -23,6 +24,8 @@ class WindowWidget : public QWidget {
   explicit WindowWidget(std::string role, QWidget* owner);
   void SetBackgroundPicture(AnimationPtr picture);
   bool HasBackgroundPicture() const { return background_ != nullptr; }
+  // Runs once, soon after the window has first been drawn.
+  void AfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
   // Follows the mouse until the left button is released.
   void FollowMouse();
 
@@ -38,6 +41,7 @@ class WindowWidget : public QWidget {
  private:
   std::string role_;
   AnimationPtr background_;
+  std::function<void()> afterFirstPaint_;
   bool following_ = false;
   QPoint grabOffset_;
 };

@@ -35,6 +35,9 @@ QWidget* MakeLabel(const UnitLayout& u, const UnitId& id, QWidget* parent) {
 
 QWidget* MakeList(const UnitLayout& u, const UnitId& id, QWidget* parent) {
   auto* list = new ReportListWidget(id, parent);
+  // Set before the columns exist: left unset, the header measures the widest
+  // glyph of the font for every column, which is slow for Chinese fonts.
+  list->header()->setMinimumSectionSize(1);
   list->setColumnCount(static_cast<int>(u.columns.size()));
   QStringList titles;
   for (const Column& c : u.columns) titles << QString::fromStdString(c.title);

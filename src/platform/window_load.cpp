@@ -89,22 +89,18 @@ std::shared_ptr<WinRec> TopShown(const WinRec& except) {
 // A window still in its creation handler that opens a modal window is put on
 // the screen behind it once it has its look (the main window behind the
 // menu); it counts as visible only when its creation handler has returned.
-QWidget* ShowCreatorBehind(const WinRec& rec) {
-  QWidget* creator = nullptr;
+QWidget* CreatorToShowBehind(const WinRec& rec) {
   for (auto& [role, other] : Registry()) {
     if (other.get() == &rec || !other->creating || other->shown || other->closed) continue;
-    if (!other->widget || !other->widget->HasBackgroundPicture()) continue;
-    Centre(other->widget);
-    other->widget->show();
-    creator = other->widget;
+    if (other->widget && other->widget->HasBackgroundPicture()) return other->widget;
   }
-  return creator;
+  return nullptr;
 }
 
 void Show(WinRec& rec) {
   WindowWidget* w = rec.widget;
   if (!w) return;
-  QWidget* creator = rec.modal ? ShowCreatorBehind(rec) : nullptr;
+  QWidget* creator = rec.modal ? CreatorToShowBehind(rec) : nullptr;
   std::shared_ptr<WinRec> below = TopShown(rec);
   if (rec.modal) {
     static ModalInputFilter* filter = nullptr;
@@ -121,6 +117,25 @@ void Show(WinRec& rec) {
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
   w->show();
+  // The modal window first, as it is what the player acts on; the window
+  // behind it follows once the modal one has been drawn.
+  if (creator) {
+    auto showBehind = [modal = QPointer<QWidget>(w), behind = QPointer<QWidget>(creator)] {
+      if (!modal || !behind || !behind->isHidden()) return;
+      Centre(behind);
+      behind->show();
+      if (modal->windowHandle() && behind->windowHandle()) {
+        modal->windowHandle()->setTransientParent(behind->windowHandle());
+      }
+      modal->raise();
+      modal->activateWindow();
+    };
+    if (TestMode()) {
+      showBehind();
+    } else {
+      w->AfterFirstPaint(showBehind);
+    }
+  }
   // Kept above the window it was opened over.
   QWidget* under = below ? below->widget.data() : creator;
   if (rec.modal && under && w->windowHandle() && under->windowHandle()) {
