@@ -440,6 +440,30 @@ TEST_F(CardsTest, LastCardOfAKindLeavesTheListAndTheRowsBelowMoveUp) {
   EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"快乐卡", 2, 6}, {"名声卡", 1, 1}}));
 }
 
+TEST_F(CardsTest, UsingACardInALowerRowTakesItFromThatRowsRecord) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}, {"快乐卡", 2, 6}, {"名声卡", 1, 1}});
+  Health = Happiness = Fame = 50;
+  std::vector<std::vector<std::string>> afterFirst, afterSecond;
+  int64_t selectedFirst = -2, selectedSecond = -2;
+  InCardWindow([&](Player& p) {
+    p.DoubleClickRow(CardListView, 1);
+    afterFirst = ListedCards();
+    selectedFirst = ReadNumberProperty(CardListView, PropSelectedRow);
+    p.DoubleClickRow(CardListView, 1);
+    afterSecond = ListedCards();
+    selectedSecond = ReadNumberProperty(CardListView, PropSelectedRow);
+  });
+  EXPECT_EQ(afterFirst, (std::vector<std::vector<std::string>>{{"健康卡", "1"}, {"快乐卡", "1"}, {"名声卡", "1"}}));
+  EXPECT_EQ(selectedFirst, 1);
+  EXPECT_EQ(afterSecond, (std::vector<std::vector<std::string>>{{"健康卡", "1"}, {"名声卡", "1"}}));
+  EXPECT_EQ(selectedSecond, -1);
+  EXPECT_EQ(Health, 50);
+  EXPECT_EQ(Happiness, 90);
+  EXPECT_EQ(Fame, 50);
+  EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"健康卡", 1, 4}, {"名声卡", 1, 1}}));
+}
+
 TEST_F(CardsTest, DrawnCardIsKnownByItsNameWhateverCityGaveIt) {
   std::vector<std::string> names = TenNames;
   names[0] = "快乐";
