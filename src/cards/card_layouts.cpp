@@ -12,11 +12,7 @@ constexpr Colour Green = 0x00FF00;
 constexpr const char* CardBackground = "CardBackground.jpg";
 
 void RegisterCardDrawLayout() {
-  WindowLayout w;
-  w.role = "CardDrawWindow";
-  w.width = 160;
-  w.height = 245;
-  w.frame = FrameKind::None;
+  WindowLayout w = WindowLayout::Make("CardDrawWindow", 160, 245, FrameKind::None);
   w.background = CardBackground;
   w.onCreated = ShowDrawnCard;
   w.onEvent6 = OnCardPopupDeactivated;
@@ -27,11 +23,7 @@ void RegisterCardDrawLayout() {
 }
 
 void RegisterCardWindowLayout() {
-  WindowLayout w;
-  w.role = "CardWindow";
-  w.width = 326;
-  w.height = 267;
-  w.frame = FrameKind::Fixed;
+  WindowLayout w = WindowLayout::Make("CardWindow", 326, 267, FrameKind::Fixed);
   w.title = "卡片";
   w.background = CardBackground;
   w.onCreated = ListCards;

@@ -11,12 +11,7 @@ constexpr Colour White = 0xFFFFFF;
 constexpr Colour Lacquer = 0x800000;
 
 WindowLayout Borderless(const char* role, int width, int height) {
-  WindowLayout w;
-  w.role = role;
-  w.width = width;
-  w.height = height;
-  w.frame = FrameKind::None;
-  return w;
+  return WindowLayout::Make(role, width, height, FrameKind::None);
 }
 
 UnitLayout OkPlank(const char* role, EventHandler handler) {

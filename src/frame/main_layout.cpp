@@ -96,11 +96,7 @@ UnitLayout PlankButton(const char* name, const char* role, int left, int top, in
 }  // namespace
 
 void RegisterMainWindowLayout() {
-  WindowLayout w;
-  w.role = "MainWindow";
-  w.width = 720;
-  w.height = 537;
-  w.frame = FrameKind::None;
+  WindowLayout w = WindowLayout::Make("MainWindow", 720, 537, FrameKind::None);
   w.back = Black;
   w.onCreated = OnMainWindowCreated;
   w.onLeftDown = OnMainWindowMouseDown;

@@ -171,6 +171,15 @@ struct UnitLayout {
 };
 
 struct WindowLayout {
+  static WindowLayout Make(std::string role, int width, int height, FrameKind frame) {
+    WindowLayout w;
+    w.role = std::move(role);
+    w.width = width;
+    w.height = height;
+    w.frame = frame;
+    return w;
+  }
+
   std::string role;  // "MainWindow"
   int width = 0, height = 0;  // outer size
   FrameKind frame = FrameKind::None;

@@ -11,11 +11,7 @@ constexpr Colour Lacquer = 0x800000;
 }  // namespace
 
 void RegisterRichListLayout() {
-  WindowLayout w;
-  w.role = "RichListWindow";
-  w.width = 488;
-  w.height = 296;
-  w.frame = FrameKind::Fixed;
+  WindowLayout w = WindowLayout::Make("RichListWindow", 488, 296, FrameKind::Fixed);
   w.title = "富人TOP10";
   w.back = Black;
   w.onCreated = ShowRichList;

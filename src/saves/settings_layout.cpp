@@ -43,11 +43,7 @@ UnitLayout Button(const char* name, const char* role, int left, int top, int wid
 }  // namespace
 
 void RegisterSettingsLayout() {
-  WindowLayout w;
-  w.role = "SettingsWindow";
-  w.width = 399;
-  w.height = 259;
-  w.frame = FrameKind::Fixed;
+  WindowLayout w = WindowLayout::Make("SettingsWindow", 399, 259, FrameKind::Fixed);
   w.back = Black;
   w.title = "Brevast";
   w.onCreated = OnSettingsWindowCreated;

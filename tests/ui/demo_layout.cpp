@@ -17,11 +17,7 @@ UnitLayout Bar(const char* name, const char* role, int top, Colour back, const c
 }
 
 WindowLayout Demo() {
-  WindowLayout w;
-  w.role = "DemoWindow";
-  w.width = 566;
-  w.height = 422;
-  w.frame = FrameKind::Fixed;
+  WindowLayout w = WindowLayout::Make("DemoWindow", 566, 422, FrameKind::Fixed);
   w.back = Black;
   w.title = "单元演示";
   int ticks = 0;
