@@ -43,6 +43,19 @@ wait_for_window() {
   return 1
 }
 
+# Waits until a viewable window of the given size appears on the display.
+# One xwininfo a poll, so the poll itself stays short whatever else is shown.
+wait_for_viewable() {
+  local size="$1" deadline=$(( $(now_ms) + 20000 )) id
+  while [ "$(now_ms)" -lt "$deadline" ]; do
+    for id in $(xwininfo -root -tree 2>/dev/null | awk -v s=" ${size}+" 'index($0, s) {print $1}'); do
+      xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && return 0
+    done
+    sleep 0.002
+  done
+  return 1
+}
+
 # Milliseconds from the start of the command to its window of the given size.
 time_to_window() {
   local size="$1"; shift
@@ -50,7 +63,7 @@ time_to_window() {
   start=$(now_ms)
   "$@" >/dev/null 2>&1 &
   pid=$!
-  wait_for_window "$pid" "$size" >/dev/null || { kill "$pid"; echo "no window" >&2; return 1; }
+  wait_for_viewable "$size" || { kill "$pid"; echo "no window" >&2; return 1; }
   echo $(( $(now_ms) - start ))
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
 }
