@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
 #include "frame/table_list.h"
 #include "frame/windows.h"
+#include "market/lists.h"
+#include "market/wen.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/status.h"
@@ -16,34 +17,16 @@
 
 namespace {
 
-// Whole-number steps of the state saturate rather than wrap on a value a
+// Steps of the state saturate (AddPoints) rather than wrap on a value a
 // loaded game could have pushed to the edge.
-int32_t Plus(int32_t value, int32_t step) {
-  int64_t sum = int64_t{value} + step;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(sum);
-}
-
 int32_t AtMost100(int32_t value) { return value > 100 ? 100 : value; }
 
-void RaiseStatus(int32_t& value) { value = AtMost100(Plus(value, 20)); }
+void RaiseStatus(int32_t& value) { value = AtMost100(AddPoints(value, 20)); }
 
-// The warehouse goes at its purchase prices. The total is kept in 64 bits so
+// The warehouse goes at its purchase prices, its total kept in 64 bits so
 // that a warehouse worth more than 32 bits is paid in full.
 void SellWholeWarehouse() {
-  int64_t total = 0;
-  int rows = ListRowCount(StockList);
-  for (int r = 0; r < rows; ++r) {
-    double price = ToNumber(ListGetCellText(StockList, r, 1));
-    double quantity = ToNumber(ListGetCellText(StockList, r, 2));
-    total = TruncateToInt64(static_cast<double>(total) + price * quantity);
-  }
-  int64_t money = 0;
-  if (__builtin_add_overflow(Money, total, &money)) {
-    money = total > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  }
-  Money = money;
+  Money = AddWen(Money, WarehouseValue());
   ListClear(StockList);
 }
 
@@ -64,15 +47,15 @@ void ApplyCardEffect(const std::string& cardName) {
   } else if (cardName == "清仓卡") {
     SellWholeWarehouse();
   } else if (cardName == "升级卡") {
-    HouseLevel = Plus(HouseLevel, 3);
-    WarehouseCapacity = Plus(WarehouseCapacity, 90);
+    HouseLevel = AddPoints(HouseLevel, 3);
+    WarehouseCapacity = AddPoints(WarehouseCapacity, 90);
   } else if (cardName == "时光卡") {
-    TotalDays = Plus(TotalDays, 3);
+    TotalDays = AddPoints(TotalDays, 3);
   } else if (cardName == "天使卡") {
     Health = Happiness = Fame = 100;
     if (Debt != 0) Debt = 1000;
   } else if (cardName == "停留卡") {
-    Day = Plus(Day, -1);
+    Day = AddPoints(Day, -1);
   }
 }
 

@@ -49,3 +49,14 @@ void OnStockDoubleClick() {
   FillSellQuantity();
   SellGoods();
 }
+
+int64_t WarehouseValue() {
+  int64_t value = 0;
+  int rows = ListRowCount(StockList);
+  for (int r = 0; r < rows; ++r) {
+    double price = ToNumber(ListGetCellText(StockList, r, 1));
+    double quantity = ToNumber(ListGetCellText(StockList, r, 2));
+    value = TruncateToInt64(static_cast<double>(value) + price * quantity);
+  }
+  return value;
+}

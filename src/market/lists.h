@@ -6,6 +6,9 @@
 
 // WarehouseCapacity minus the quantities held; negative when over-full.
 int32_t FreeCapacity();
+// Purchase price times quantity over the warehouse, truncated after each
+// row; 64 bits, so a large warehouse is still counted right.
+int64_t WarehouseValue();
 // 1 when StockList has a row of these goods, else 0.
 int32_t StockHasGoods(const std::string& name);
 

@@ -1,5 +1,6 @@
 #include "frame/dialogs.h"
 #include "frame/windows.h"
+#include "market/lists.h"
 #include "market/town.h"
 #include "market/wen.h"
 #include "sound.h"
@@ -8,19 +9,6 @@
 #include "text.h"
 
 namespace {
-
-// Purchase price times quantity over the warehouse, truncated after each row.
-// Kept in 64 bits so that a large warehouse is still counted right.
-int64_t GoodsValue() {
-  int64_t goods = 0;
-  int rows = ListRowCount(StockList);
-  for (int r = 0; r < rows; ++r) {
-    double price = ToNumber(ListGetCellText(StockList, r, 1));
-    double quantity = ToNumber(ListGetCellText(StockList, r, 2));
-    goods = TruncateToInt64(static_cast<double>(goods) + price * quantity);
-  }
-  return goods;
-}
 
 std::string NetWorthText(int64_t goods) {
   int64_t total;
@@ -34,7 +22,7 @@ std::string NetWorthText(int64_t goods) {
 
 void ShowStatistics() {
   PlaySound("snd\\bs02.wav");
-  int64_t goods = GoodsValue();
+  int64_t goods = WarehouseValue();
   ShowMessage("现金：" + ToText(static_cast<long long>(Money)) + " 商品：" + ToText(static_cast<long long>(goods)) +
               " 债务：" + ToText(static_cast<long long>(Debt)) + "  总资产：" + NetWorthText(goods));
 }
