@@ -13,10 +13,18 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+# Another apt run (the one at boot, say) may hold the locks: wait for it
+# rather than fail. The lock timeout covers install; update is retried.
+apt=($sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 -qq)
+for try in $(seq 1 60); do
+  "${apt[@]}" update && break
+  [ "$try" -eq 60 ] && exit 1
+  echo "apt-get update failed (lock held?), trying again in 15 s"
+  sleep 15
+done
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}"
