@@ -8,10 +8,10 @@
 #include "frame/table_list.h"
 #include "frame/windows.h"
 #include "market/lists.h"
-#include "market/wen.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/status.h"
+#include "state/wen.h"
 #include "store.h"
 #include "text.h"
 

@@ -1,12 +1,12 @@
 #include "frame/dialogs.h"
 #include "frame/windows.h"
 #include "market/town.h"
-#include "market/wen.h"
 #include "random.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "state/status.h"
+#include "state/wen.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "frame/dialogs.h"
 #include "frame/windows.h"
 #include "market/town.h"
-#include "market/wen.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/status.h"
+#include "state/wen.h"
 #include "text.h"
 
 namespace {

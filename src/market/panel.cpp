@@ -2,17 +2,17 @@
 #include "frame/windows.h"
 #include "market/lists.h"
 #include "market/town.h"
-#include "market/wen.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/wen.h"
 #include "text.h"
 
 namespace {
 
 std::string NetWorthText(int64_t goods) {
-  int64_t total;
-  if (!__builtin_add_overflow(Money, goods, &total) && !__builtin_sub_overflow(total, Debt, &total)) {
+  int64_t total = 0;
+  if (AddWenExactly(Money, goods, total) && SubtractWenExactly(total, Debt, total)) {
     return ToText(static_cast<long long>(total));
   }
   return ToText(static_cast<double>(Money) + static_cast<double>(goods) - static_cast<double>(Debt));

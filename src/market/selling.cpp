@@ -4,12 +4,12 @@
 #include "frame/dialogs.h"
 #include "frame/windows.h"
 #include "market/town.h"
-#include "market/wen.h"
 #include "random.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"
 #include "state/status.h"
+#include "state/wen.h"
 #include "store.h"
 #include "text.h"
 

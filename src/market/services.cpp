@@ -2,9 +2,9 @@
 
 #include "frame/dialogs.h"
 #include "market/town.h"
-#include "market/wen.h"
 #include "state/game_state.h"
 #include "state/status.h"
+#include "state/wen.h"
 
 namespace {
 

@@ -1,25 +1,16 @@
 #include "richlist/settlement.h"
 
-#include <limits>
-
 #include "frame.h"
 #include "frame/dialogs.h"
 #include "frame/windows.h"
 #include "richlist/rich_list_table.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "state/wen.h"
 #include "store.h"
 #include "text.h"
 
 namespace {
-
-// Money minus debt, saturated: the game never comes near the bounds, but the
-// subtraction must not overflow.
-int64_t NetMoney() {
-  int64_t net = 0;
-  if (!__builtin_sub_overflow(Money, Debt, &net)) return net;
-  return Money < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-}
 
 void SeizeEverything() {
   ShowMessage("猪肉张逼上门来，掠去了你所有财产！");
@@ -57,12 +48,12 @@ void SettleGame() {
   if (QualifiesForRichList() == 1) {
     LoadWindow(InputWindow, NoOwner, true);
     WriteProperty(VerdictLabel, PropCaption, "欢迎加入富人榜！");
-    EnterRichList({PlayerName, NetMoney(), Health, Happiness, Fame,
+    EnterRichList({PlayerName, SubtractWen(Money, Debt), Health, Happiness, Fame,
                    NumberToChineseNumerals(static_cast<double>(HouseLevel), true) + "级"});
   } else {
     WriteProperty(VerdictLabel, PropCaption, "你没有加入富人榜！");
   }
-  WriteProperty(FinalMoneyLabel, PropCaption, "金钱：" + ToText(NetMoney()));
+  WriteProperty(FinalMoneyLabel, PropCaption, "金钱：" + ToText(SubtractWen(Money, Debt)));
   WriteProperty(FinalHealthLabel, PropCaption, "健康：" + ToText(Health));
   WriteProperty(FinalHappinessLabel, PropCaption, "快乐：" + ToText(Happiness));
   WriteProperty(FinalFameLabel, PropCaption, "名声：" + ToText(Fame));

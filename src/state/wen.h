@@ -3,6 +3,10 @@
 // amounts far beyond what play reaches (cards, loaded games, typed numbers).
 #include <cstdint>
 
+// a + b and a - b when they fit; false, with `out` unspecified, when not.
+bool AddWenExactly(int64_t a, int64_t b, int64_t& out);
+bool SubtractWenExactly(int64_t a, int64_t b, int64_t& out);
+
 // a + b, held at the bounds of the type.
 int64_t AddWen(int64_t a, int64_t b);
 int64_t SubtractWen(int64_t a, int64_t b);

@@ -1,4 +1,4 @@
-#include "market/wen.h"
+#include "state/wen.h"
 
 #include <cmath>
 #include <limits>
@@ -18,15 +18,19 @@ bool WholeWen(double sum, int64_t& out) {
 
 }  // namespace
 
+bool AddWenExactly(int64_t a, int64_t b, int64_t& out) { return !__builtin_add_overflow(a, b, &out); }
+
+bool SubtractWenExactly(int64_t a, int64_t b, int64_t& out) { return !__builtin_sub_overflow(a, b, &out); }
+
 int64_t AddWen(int64_t a, int64_t b) {
   int64_t r = 0;
-  if (!__builtin_add_overflow(a, b, &r)) return r;
+  if (AddWenExactly(a, b, r)) return r;
   return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 int64_t SubtractWen(int64_t a, int64_t b) {
   int64_t r = 0;
-  if (!__builtin_sub_overflow(a, b, &r)) return r;
+  if (SubtractWenExactly(a, b, r)) return r;
   return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
