@@ -3,7 +3,7 @@
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
 #include "clock.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "random.h"
 #include "state/game_state.h"
 #include "store.h"

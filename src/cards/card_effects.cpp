@@ -5,8 +5,8 @@
 
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
+#include "frame/main_units.h"
 #include "frame/table_list.h"
-#include "frame/windows.h"
 #include "market/lists.h"
 #include "sound.h"
 #include "state/game_state.h"

@@ -1,6 +1,9 @@
 #pragma once
-// The units of the two card windows, by role name.
+// The two card windows and their units, by role name.
 #include "window.h"
+
+inline constexpr Window CardDrawWindow{"CardDrawWindow"};
+inline constexpr Window CardWindow{"CardWindow"};
 
 // CardDrawWindow: the pop-up of a card just drawn.
 inline constexpr Unit DrawnCardPicture{"CardDrawWindow", "DrawnCardPicture"};

@@ -3,7 +3,6 @@
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
 #include "frame/table_list.h"
-#include "frame/windows.h"
 #include "store.h"
 
 void ListCards() {

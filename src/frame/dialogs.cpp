@@ -1,6 +1,6 @@
 #include "frame/dialogs.h"
 
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
 #include "sound.h"
 #include "state/game_state.h"
 

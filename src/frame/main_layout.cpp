@@ -1,19 +1,13 @@
 #include "cards/card_draw.h"
+#include "frame/colours.h"
 #include "frame/layouts.h"
-#include "market/town.h"
 #include "frame/startup.h"
 #include "layout.h"
 #include "market/lists.h"
+#include "market/town.h"
 #include "state/travel.h"
 
 namespace {
-
-constexpr Colour Black = 0x000000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Yellow = 0xFFFF00;
-constexpr Colour Green = 0x00FF00;
-constexpr Colour Red = 0xFF0000;
-constexpr Colour Wood = 0x574215;
 
 struct City {
   const char* spotName;
@@ -46,7 +40,7 @@ std::vector<UnitLayout> CityUnits() {
     units.push_back(UnitLayout::TransparentLabel(c.nameLabelName, "CityNameLabel" + n, c.nameLeft, c.nameTop,
                                                  40, number == 7 ? 20 : 16)
                         .Caption(c.caption)
-                        .Colours(0xA60000));
+                        .Colours(Cinnabar));
     ++number;
   }
   return units;
@@ -56,9 +50,9 @@ UnitLayout PanelButton(const char* name, const char* role, int left, int top, co
                        EventHandler handler) {
   return UnitLayout::ColourButton(name, role, left, top, 96, 24)
       .Caption(caption)
-      .Colours(White, 0x444444)
+      .Colours(White, Slate)
       .OverColours(Red, Black)
-      .PressedColours(White, 0x444444)
+      .PressedColours(White, Slate)
       .Font("Arial", 14)
       .Sound("PanelButtonSound.wav")
       .OnClick(std::move(handler));
@@ -122,7 +116,7 @@ void RegisterMainWindowLayout() {
   u.push_back(UnitLayout::ReportList("超级列表框1", "MarketList", 13, 56, 225, 168)
                   .Columns({{"商品", 110}, {"价格", 90}})
                   .NoHeaderRow()
-                  .Colours(0x800000, 0xF5F2D1)
+                  .Colours(Lacquer, Parchment)
                   .Font("Arial", 14, 700)
                   .Focus(0)
                   .OnRowClicked(MarketListSound)
@@ -147,7 +141,7 @@ void RegisterMainWindowLayout() {
   u.push_back(UnitLayout::ReportList("超级列表框2", "StockList", 12, 281, 225, 103)
                   .Columns({{"商品", 90}, {"价格", 60}, {"数量", 50}})
                   .NoHeaderRow()
-                  .Colours(0x800000, 0xF5F2D1)
+                  .Colours(Lacquer, Parchment)
                   .Font("Arial", 14, 700)
                   .Focus(2)
                   .OnRowClicked(StockListSound)
@@ -198,12 +192,4 @@ void RegisterMainWindowLayout() {
   u.push_back(PlankButton("超级按钮8", "TempleButton", 598, 492, 96, "TempleButton", DonateToTemple));
 
   RegisterWindowLayout(std::move(w));
-}
-
-void RegisterGameLayouts() {
-  RegisterMainWindowLayout();
-  RegisterDialogLayouts();
-  RegisterCardLayouts();
-  RegisterRichListLayout();
-  RegisterSettingsLayout();
 }

@@ -2,8 +2,10 @@
 
 #include "files.h"
 #include "frame.h"
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
 #include "ini.h"
+#include "richlist/rich_list_units.h"
+#include "saves/settings_units.h"
 #include "sound.h"
 #include "state/settings_values.h"
 

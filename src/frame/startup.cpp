@@ -1,8 +1,10 @@
 #include "frame/startup.h"
 
+#include "cards/card_units.h"
 #include "frame.h"
+#include "frame/dialog_units.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "state/game_state.h"
 #include "state/settings_values.h"
 #include "state/status.h"

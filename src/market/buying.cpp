@@ -1,5 +1,5 @@
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "market/lists.h"
 #include "market/town.h"
 #include "sound.h"

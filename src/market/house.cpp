@@ -1,6 +1,6 @@
 #include "clock.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "market/town.h"
 #include "sound.h"
 #include "state/game_state.h"

@@ -1,7 +1,7 @@
 #include "market/lists.h"
 
+#include "frame/main_units.h"
 #include "market/town.h"
-#include "frame/windows.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "text.h"

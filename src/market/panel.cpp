@@ -1,7 +1,7 @@
 #include "frame/dialogs.h"
-#include "frame/windows.h"
 #include "market/lists.h"
 #include "market/town.h"
+#include "saves/settings_units.h"
 #include "sound.h"
 #include "state/game_state.h"
 #include "state/new_game.h"

@@ -1,4 +1,4 @@
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "market/lists.h"
 #include "sound.h"
 #include "text.h"

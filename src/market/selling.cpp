@@ -2,7 +2,7 @@
 
 #include "clock.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "market/town.h"
 #include "random.h"
 #include "sound.h"

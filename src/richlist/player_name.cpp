@@ -1,4 +1,4 @@
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
 #include "richlist/settlement.h"
 #include "sound.h"
 #include "state/game_state.h"

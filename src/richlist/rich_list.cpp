@@ -2,9 +2,8 @@
 
 #include "frame.h"
 #include "frame/table_list.h"
-#include "frame/windows.h"
 #include "richlist/rich_list_table.h"
-#include "richlist/richlist_units.h"
+#include "richlist/rich_list_units.h"
 #include "store.h"
 #include "text.h"
 

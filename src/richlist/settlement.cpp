@@ -1,9 +1,10 @@
 #include "richlist/settlement.h"
 
 #include "frame.h"
+#include "frame/dialog_units.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
 #include "richlist/rich_list_table.h"
+#include "richlist/rich_list_units.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "state/wen.h"

@@ -3,7 +3,7 @@
 #include "archive.h"
 #include "files.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "saves/save_tables.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"

@@ -1,6 +1,5 @@
 #include "saves/settings.h"
 
-#include "frame/windows.h"
 #include "ini.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"

@@ -1,3 +1,4 @@
+#include "frame/colours.h"
 #include "frame/layouts.h"
 #include "frame/menu.h"
 #include "layout.h"
@@ -9,11 +10,6 @@
 
 namespace {
 
-constexpr Colour Black = 0x000000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Green = 0x00FF00;
-constexpr Colour Yellow = 0xFFFF00;
-
 UnitLayout Caption(const char* name, const char* role, int left, int top, int width, int height,
                    const char* text) {
   return UnitLayout::Label(name, role, left, top, width, height).Caption(text).Colours(White, Black);
@@ -23,7 +19,7 @@ UnitLayout Caption(const char* name, const char* role, int left, int top, int wi
 UnitLayout SettingBox(const char* name, const char* role, int top, int upper, int focus) {
   return UnitLayout::EditBox(name, role, 177, top, 40, 18)
       .Parent("SettingsBox")
-      .Colours(Black, 0xD7FFD7)
+      .Colours(Black, Mint)
       .Aligned(Align::Centre)
       .NumberEntry(1, upper, true)
       .Focus(focus);

@@ -1,6 +1,8 @@
 #pragma once
-// The units of SettingsWindow, reached by role name.
+// SettingsWindow and its units, reached by role name.
 #include "window.h"
+
+inline constexpr Window SettingsWindow{"SettingsWindow"};
 
 inline constexpr Unit SettingsBox{"SettingsWindow", "SettingsBox"};
 inline constexpr Unit RandomEventLevelCaption{"SettingsWindow", "RandomEventLevelCaption"};

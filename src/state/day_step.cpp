@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "frame.h"
+#include "frame/dialog_units.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "random.h"
 #include "sound.h"
 #include "state/game_state.h"

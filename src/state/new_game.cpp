@@ -3,7 +3,7 @@
 #include "clock.h"
 #include "frame.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "state/game_state.h"
 #include "state/status.h"
 #include "state/travel.h"

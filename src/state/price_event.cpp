@@ -4,7 +4,7 @@
 
 #include "frame.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "random.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"

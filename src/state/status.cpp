@@ -1,6 +1,6 @@
 #include "state/status.h"
 
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "state/game_state.h"
 #include "text.h"
 

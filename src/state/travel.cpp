@@ -2,7 +2,7 @@
 
 #include "cards/card_draw.h"
 #include "frame/dialogs.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "state/day_step.h"
 #include "state/game_state.h"
 #include "text.h"

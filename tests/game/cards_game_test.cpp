@@ -10,7 +10,7 @@
 #include "cards/card_units.h"
 #include "cards/card_window.h"
 #include "files.h"
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "store.h"

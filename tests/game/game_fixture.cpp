@@ -4,8 +4,8 @@
 
 #include "files.h"
 #include "frame/layouts.h"
+#include "frame/main_units.h"
 #include "frame/startup.h"
-#include "frame/windows.h"
 #include "ini.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"

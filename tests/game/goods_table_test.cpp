@@ -1,10 +1,11 @@
 #include <algorithm>
 
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
+#include "frame/startup.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"
-#include "frame/startup.h"
 #include "store.h"
 #include "text.h"
 

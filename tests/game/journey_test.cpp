@@ -1,6 +1,7 @@
 #include <algorithm>
 
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/new_game.h"

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "cards/card_tables.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "frame/menu.h"
 #include "frame/startup.h"
-#include "frame/windows.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "store.h"

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 

@@ -1,5 +1,6 @@
 #include "market/town.h"
 #include "market_fixture.h"
+#include "saves/settings_units.h"
 #include "text.h"
 
 namespace {

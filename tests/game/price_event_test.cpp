@@ -4,7 +4,8 @@
 #include "files.h"
 #include "state/settings_values.h"
 
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/price_event.h"

@@ -1,4 +1,5 @@
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "market/lists.h"
 #include "state/game_state.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files.h"
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
 #include "game_fixture.h"
 #include "richlist/rich_list_table.h"
 #include "state/game_state.h"

@@ -1,9 +1,11 @@
 // The rich-list window, from the menu and from ResultWindow, and clearing it.
+#include "frame/dialog_units.h"
 #include "frame/menu.h"
 #include "frame/startup.h"
 #include "richlist/rich_list.h"
-#include "richlist/richlist_units.h"
+#include "richlist/rich_list_units.h"
 #include "richlist_fixture.h"
+#include "saves/settings_units.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "files.h"
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"

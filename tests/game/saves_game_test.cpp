@@ -9,8 +9,9 @@
 
 #include "archive.h"
 #include "files.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "frame/startup.h"
-#include "frame/windows.h"
 #include "game_fixture.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "files.h"
-#include "frame/windows.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "gbk.h"
 #include "ini.h"

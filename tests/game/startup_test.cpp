@@ -3,8 +3,9 @@
 
 #include "files.h"
 #include "frame.h"
+#include "frame/dialog_units.h"
+#include "frame/main_units.h"
 #include "frame/startup.h"
-#include "frame/windows.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/settings_values.h"

@@ -1,6 +1,7 @@
+#include "frame/dialog_units.h"
 #include "frame/dialogs.h"
+#include "frame/main_units.h"
 #include "frame/menu.h"
-#include "frame/windows.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/status.h"

@@ -1,7 +1,7 @@
 // A table shown in a report list.
 #include "frame/table_list.h"
 
-#include "frame/windows.h"
+#include "frame/main_units.h"
 #include "game_fixture.h"
 #include "store.h"
 

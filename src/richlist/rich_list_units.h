@@ -1,6 +1,8 @@
 #pragma once
-// The units of RichListWindow, reached by role name.
+// RichListWindow and its units, reached by role name.
 #include "window.h"
+
+inline constexpr Window RichListWindow{"RichListWindow"};
 
 inline constexpr Unit RichListView{"RichListWindow", "RichListView"};
 inline constexpr Unit RichListRuleLabel{"RichListWindow", "RichListRuleLabel"};

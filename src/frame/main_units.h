@@ -1,20 +1,12 @@
 #pragma once
-// The program's windows and units, reached by role name. The layout names
-// ("超级列表框1") are kept beside them in the layouts.
+// MainWindow and its units, reached by role name; the layout names
+// ("超级列表框1") are kept beside them in main_layout.cpp.
 #include "window.h"
 
 inline constexpr Window MainWindow{"MainWindow"};
-inline constexpr Window MessageWindow{"MessageWindow"};
-inline constexpr Window ConfirmWindow{"ConfirmWindow"};
-inline constexpr Window InputWindow{"InputWindow"};
-inline constexpr Window ResultWindow{"ResultWindow"};
-inline constexpr Window MenuWindow{"MenuWindow"};
-inline constexpr Window RichListWindow{"RichListWindow"};
-inline constexpr Window SettingsWindow{"SettingsWindow"};
-inline constexpr Window CardDrawWindow{"CardDrawWindow"};
-inline constexpr Window CardWindow{"CardWindow"};
+inline constexpr Picture MapBackground{"MapBackground.bmp"};
 
-// MainWindow: title strip and map.
+// Title strip and map.
 inline constexpr Unit MinimizeButton{"MainWindow", "MinimizeButton"};
 inline constexpr Unit CloseButton{"MainWindow", "CloseButton"};
 inline constexpr Unit CitySpot1{"MainWindow", "CitySpot1"};
@@ -40,7 +32,7 @@ inline constexpr Unit CityNameLabel10{"MainWindow", "CityNameLabel10"};
 inline constexpr Unit PlayerMarker{"MainWindow", "PlayerMarker"};
 inline constexpr Unit CardSpot{"MainWindow", "CardSpot"};
 
-// MainWindow: market and warehouse.
+// Market and warehouse.
 inline constexpr Unit MarketList{"MainWindow", "MarketList"};
 inline constexpr Unit QuantityLabel{"MainWindow", "QuantityLabel"};
 inline constexpr Unit QuantityBox{"MainWindow", "QuantityBox"};
@@ -51,7 +43,7 @@ inline constexpr Unit SellButton{"MainWindow", "SellButton"};
 inline constexpr Unit StockList{"MainWindow", "StockList"};
 inline constexpr Unit HotkeyTarget{"MainWindow", "HotkeyTarget"};
 
-// MainWindow: day, money and debt.
+// Day, money and debt.
 inline constexpr Unit DayLabel{"MainWindow", "DayLabel"};
 inline constexpr Unit MoneyLabel{"MainWindow", "MoneyLabel"};
 inline constexpr Unit DebtLabel{"MainWindow", "DebtLabel"};
@@ -60,7 +52,7 @@ inline constexpr Unit StatisticsButton{"MainWindow", "StatisticsButton"};
 inline constexpr Unit RestartButton{"MainWindow", "RestartButton"};
 inline constexpr Unit FunctionsButton{"MainWindow", "FunctionsButton"};
 
-// MainWindow: status.
+// Status.
 inline constexpr Unit HealthCaption{"MainWindow", "HealthCaption"};
 inline constexpr Unit HappinessCaption{"MainWindow", "HappinessCaption"};
 inline constexpr Unit FameCaption{"MainWindow", "FameCaption"};
@@ -77,36 +69,3 @@ inline constexpr Unit UpgradeHouseButton{"MainWindow", "UpgradeHouseButton"};
 inline constexpr Unit DoctorButton{"MainWindow", "DoctorButton"};
 inline constexpr Unit OutingButton{"MainWindow", "OutingButton"};
 inline constexpr Unit TempleButton{"MainWindow", "TempleButton"};
-
-// MessageWindow and ConfirmWindow.
-inline constexpr Unit MessageLabel{"MessageWindow", "MessageLabel"};
-inline constexpr Unit MessageOkButton{"MessageWindow", "MessageOkButton"};
-inline constexpr Unit QuestionLabel{"ConfirmWindow", "QuestionLabel"};
-inline constexpr Unit ConfirmOkButton{"ConfirmWindow", "ConfirmOkButton"};
-inline constexpr Unit ConfirmCancelButton{"ConfirmWindow", "ConfirmCancelButton"};
-
-// InputWindow.
-inline constexpr Unit NamePromptLabel{"InputWindow", "NamePromptLabel"};
-inline constexpr Unit NameBox{"InputWindow", "NameBox"};
-inline constexpr Unit NameOkButton{"InputWindow", "NameOkButton"};
-
-// ResultWindow.
-inline constexpr Unit VerdictLabel{"ResultWindow", "VerdictLabel"};
-inline constexpr Unit FinalMoneyLabel{"ResultWindow", "FinalMoneyLabel"};
-inline constexpr Unit FinalHealthLabel{"ResultWindow", "FinalHealthLabel"};
-inline constexpr Unit FinalHappinessLabel{"ResultWindow", "FinalHappinessLabel"};
-inline constexpr Unit FinalFameLabel{"ResultWindow", "FinalFameLabel"};
-inline constexpr Unit ResultRichListButton{"ResultWindow", "ResultRichListButton"};
-inline constexpr Unit ResultCloseButton{"ResultWindow", "ResultCloseButton"};
-
-// MenuWindow.
-inline constexpr Unit IntroLabel{"MenuWindow", "IntroLabel"};
-inline constexpr Unit MenuDivider{"MenuWindow", "MenuDivider"};
-inline constexpr Unit MenuRichListButton{"MenuWindow", "MenuRichListButton"};
-inline constexpr Unit MenuSettingsButton{"MenuWindow", "MenuSettingsButton"};
-inline constexpr Unit DownloadEditorButton{"MenuWindow", "DownloadEditorButton"};
-inline constexpr Unit EnterGameButton{"MenuWindow", "EnterGameButton"};
-
-// Pictures the handlers give to windows at run time.
-inline constexpr Picture MapBackground{"MapBackground.bmp"};
-inline constexpr Picture DialogBackground{"DialogBackground.gif"};

@@ -1,14 +1,12 @@
 #include "cards/card_draw.h"
 #include "cards/card_effects.h"
 #include "cards/card_window.h"
+#include "frame/colours.h"
 #include "frame/layouts.h"
 #include "layout.h"
 
 namespace {
 
-constexpr Colour Black = 0x000000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Green = 0x00FF00;
 constexpr const char* CardBackground = "CardBackground.jpg";
 
 void RegisterCardDrawLayout() {

@@ -1,14 +1,11 @@
+#include "frame/colours.h"
 #include "frame/dialogs.h"
 #include "frame/layouts.h"
 #include "frame/menu.h"
-#include "richlist/settlement.h"
 #include "layout.h"
+#include "richlist/settlement.h"
 
 namespace {
-
-constexpr Colour Black = 0x000000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Lacquer = 0x800000;
 
 WindowLayout Borderless(const char* role, int width, int height) {
   return WindowLayout::Make(role, width, height, FrameKind::None);
@@ -26,7 +23,7 @@ UnitLayout ConfirmButton(const char* name, const char* role, int left, const cha
   return UnitLayout::ColourButton(name, role, left, 57, 77, 24)
       .Caption(caption)
       .Colours(White, Lacquer)
-      .OverColours(0xFFFF00, Lacquer)
+      .OverColours(Yellow, Lacquer)
       .PressedColours(White, Lacquer)
       .Focus(focus)
       .OnClick(std::move(handler));
@@ -54,7 +51,7 @@ UnitLayout MenuButton(const char* name, const char* role, int left, int width, c
   return UnitLayout::ColourButton(name, role, left, 198, width, 24)
       .Caption(caption)
       .Colours(text, White)
-      .OverColours(text, 0xECECEC)
+      .OverColours(text, PaleGrey)
       .PressedColours(text, White)
       .Sound("DialogButtonSound.wav")
       .HandPointer()
@@ -106,7 +103,7 @@ void RegisterDialogLayouts() {
                           .Caption("欢迎加入富人榜行列，请输入你的大名：")
                           .Colours(Black));
     w.units.push_back(
-        UnitLayout::EditBox("编辑框1", "NameBox", 244, 32, 112, 20).Colours(Black, 0xFFFFBF).Border().Focus(0));
+        UnitLayout::EditBox("编辑框1", "NameBox", 244, 32, 112, 20).Colours(Black, Cream).Border().Focus(0));
     UnitLayout ok = OkPlank("NameOkButton", AcceptPlayerName);
     ok.top = 67;
     w.units.push_back(std::move(ok));
@@ -116,11 +113,11 @@ void RegisterDialogLayouts() {
     WindowLayout w = Borderless("ResultWindow", 190, 230);
     w.background = "ResultBackground.jpg";
     w.onCreated = SettleGame;
-    w.units.push_back(ResultLabel("标签1", "VerdictLabel", 23, 26, 136, 16, 0xFF0000).Aligned(Align::Centre));
-    w.units.push_back(ResultLabel("标签2", "FinalMoneyLabel", 27, 72, 128, 24, 0xFF0000));
-    w.units.push_back(ResultLabel("标签3", "FinalHealthLabel", 27, 102, 128, 24, 0x0000FF));
-    w.units.push_back(ResultLabel("标签4", "FinalHappinessLabel", 27, 126, 128, 24, 0xFF00FF));
-    w.units.push_back(ResultLabel("标签5", "FinalFameLabel", 27, 150, 128, 24, 0x008000));
+    w.units.push_back(ResultLabel("标签1", "VerdictLabel", 23, 26, 136, 16, Red).Aligned(Align::Centre));
+    w.units.push_back(ResultLabel("标签2", "FinalMoneyLabel", 27, 72, 128, 24, Red));
+    w.units.push_back(ResultLabel("标签3", "FinalHealthLabel", 27, 102, 128, 24, Blue));
+    w.units.push_back(ResultLabel("标签4", "FinalHappinessLabel", 27, 126, 128, 24, Magenta));
+    w.units.push_back(ResultLabel("标签5", "FinalFameLabel", 27, 150, 128, 24, DarkGreen));
     w.units.push_back(ResultButton("超级按钮1", "ResultRichListButton", 31, "富人榜", 0, OnResultRichListClick));
     w.units.push_back(ResultButton("超级按钮2", "ResultCloseButton", 98, "关  闭", 1, OnResultCloseClick));
     RegisterWindowLayout(std::move(w));
@@ -132,12 +129,12 @@ void RegisterDialogLayouts() {
                           .Caption(IntroText())
                           .Colours(Black)
                           .WordWrap());
-    w.units.push_back(UnitLayout::ShapeBox("外形框1", "MenuDivider", 18, 185, 344, 1).Colours(0xC0C0C0));
+    w.units.push_back(UnitLayout::ShapeBox("外形框1", "MenuDivider", 18, 185, 344, 1).Colours(Silver));
     w.units.push_back(
         MenuButton("超级按钮1", "MenuRichListButton", 26, 54, "富人榜", Black, 0, OpenRichListFromMenu));
     w.units.push_back(
         MenuButton("超级按钮2", "MenuSettingsButton", 82, 54, "系统设置", Black, 1, OpenSettingsFromMenu));
-    w.units.push_back(MenuButton("超级按钮4", "DownloadEditorButton", 148, 102, "下载游戏DIY编辑器", 0xFF0000, 2,
+    w.units.push_back(MenuButton("超级按钮4", "DownloadEditorButton", 148, 102, "下载游戏DIY编辑器", Red, 2,
                                  OpenForumAddress));
     w.units.push_back(MenuButton("超级按钮3", "EnterGameButton", 264, 89, "进入游戏", Black, 3, EnterGame));
     RegisterWindowLayout(std::move(w));

@@ -1,12 +1,9 @@
+#include "frame/colours.h"
 #include "frame/layouts.h"
 #include "layout.h"
 #include "richlist/rich_list.h"
 
 namespace {
-
-constexpr Colour Black = 0x000000;
-constexpr Colour White = 0xFFFFFF;
-constexpr Colour Lacquer = 0x800000;
 
 }  // namespace
 
@@ -32,7 +29,7 @@ void RegisterRichListLayout() {
   w.units.push_back(UnitLayout::ColourButton("超级按钮1", "RichListCloseButton", 376, 240, 96, 26)
                         .Caption("关  闭")
                         .Colours(White, Lacquer)
-                        .OverColours(0xFFFF00, Lacquer)
+                        .OverColours(Yellow, Lacquer)
                         .PressedColours(White, Lacquer)
                         .DefaultButton()
                         .Focus(1)

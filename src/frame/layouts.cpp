@@ -1,0 +1,9 @@
+#include "frame/layouts.h"
+
+void RegisterGameLayouts() {
+  RegisterMainWindowLayout();
+  RegisterDialogLayouts();
+  RegisterCardLayouts();
+  RegisterRichListLayout();
+  RegisterSettingsLayout();
+}
