@@ -18,19 +18,6 @@ std::vector<Goods> ManyGoods(int count, int low, int high) {
   return goods;
 }
 
-void ResetGameState() {
-  Money = Debt = 0;
-  Day = Health = Happiness = Fame = HouseLevel = WarehouseCapacity = 0;
-  DailyHealthLoss = DailyHappinessLoss = TotalDays = 0;
-  DebtGrowth = 0.0f;
-  CurrentCity.clear();
-  CardOdds = CardCity = CardListSelection = Answer = 0;
-  DrawnCardName.clear();
-  PlayerName.clear();
-  MessageText.clear();
-  QuestionText.clear();
-}
-
 void GameTest::SetUp() {
   namespace fs = std::filesystem;
   char pattern[] = "/tmp/brevast-game-XXXXXX";

@@ -46,6 +46,3 @@ class GameTest : public ::testing::Test {
   std::unique_ptr<Player> player_;
   int journeys_ = 0;
 };
-
-// The program's start: every value zero or empty.
-void ResetGameState();
