@@ -4,7 +4,7 @@
 #include "text.h"
 
 void LoadTableIntoList(const std::string& file, Unit list, int columns) {
-  // Not tested: without a table the list is simply left empty.
+  // A missing table reads as one without records: the list ends up empty.
   OpenDatabase(file);
   ListClear(list);
   GotoFirstRecord();

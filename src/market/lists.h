@@ -21,6 +21,7 @@ void FillSellQuantity();
 void OnMarketDoubleClick();
 void OnStockDoubleClick();
 
-// The step buttons: 1..5000 round and round.
+// The step buttons: one up or down; 5000 up gives 1 and 0 down gives 5000,
+// any other number steps on past the ends.
 void QuantityUp();
 void QuantityDown();
