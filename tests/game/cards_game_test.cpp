@@ -18,12 +18,6 @@
 
 namespace {
 
-// A 1x1 GIF: the tables hold real picture bytes.
-const char TinyGifBytes[] =
-    "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
-    "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
-const std::string TinyGif(TinyGifBytes, sizeof TinyGifBytes - 1);
-
 struct OwnedCard {
   std::string name;
   int n;
@@ -45,17 +39,6 @@ class CardsTest : public GameTest {
     NoPriceEvents();
     WriteSetting("分值", "卡片几率", "1");
     WriteCardTable(TenNames);
-  }
-
-  // Record N: the card of city N, described as "说明N".
-  void WriteCardTable(const std::vector<std::string>& names) {
-    ASSERT_NE(CreateDatabase(CardTableFile, {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}}),
-              0);
-    ASSERT_NE(OpenDatabase(CardTableFile), 0);
-    for (size_t i = 0; i < names.size(); ++i) {
-      AddRecord({Value::Bytes(TinyGif), names[i], "说明" + std::to_string(i + 1)});
-    }
-    CloseDatabase();
   }
 
   void GiveCards(const std::vector<OwnedCard>& cards) {

@@ -1,10 +1,12 @@
 #include <algorithm>
 
+#include "cards/card_tables.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
+#include "store.h"
 #include "text.h"
 
 namespace {
@@ -66,6 +68,44 @@ TEST_F(JourneyTest, JourneyToTheCurrentCityIsRefusedAndChangesNothing) {
   EXPECT_EQ(MarketNames(), market);
   EXPECT_EQ(CurrentCity, "董湾营");
 }
+
+// The card that gives a day back can leave the day below zero; only day 0
+// lets the player set out to the city already reached.
+struct SameCity {
+  const char* what;
+  int32_t day;
+  bool goes;
+};
+
+class SameCityTest : public JourneyTest, public ::testing::WithParamInterface<SameCity> {};
+
+TEST_P(SameCityTest, IsRefusedOnlyWhileTheDayIsNotZero) {
+  const SameCity& c = GetParam();
+  StartGame();
+  player_->PressOn(CitySpot3);
+  Day = c.day;
+  // Filled with a row no rebuild makes, so a rebuild shows.
+  ListClear(MarketList);
+  ListInsertRow(MarketList, "旧货", 5);
+  player_->ClearRecords();
+  if (!c.goes) player_->Answer(MessageOkButton);
+  player_->PressOn(CitySpot3);
+  EXPECT_EQ(CurrentCity, "董湾营");
+  if (c.goes) {
+    EXPECT_TRUE(player_->Messages().empty());
+    EXPECT_EQ(Day, 1);
+    EXPECT_EQ(player_->Sounds(), std::vector<std::string>{"snd\\bs01.wav"});
+    EXPECT_NE(MarketNames(), std::vector<std::string>{"旧货"});
+  } else {
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"您不能原地踏步，无法继续！"});
+    EXPECT_EQ(Day, -1);
+    EXPECT_EQ(MarketNames(), std::vector<std::string>{"旧货"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(GivenBackDays, SameCityTest,
+                         ::testing::Values(SameCity{"DayZero", 0, true}, SameCity{"DayBelowZero", -1, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(JourneyTest, UnpaidDebtGrowsByTheSinglePrecisionFactorEachDay) {
   StartGame();
@@ -193,6 +233,27 @@ TEST_F(JourneyTest, HealthOfOneSurvives) {
   Journey();
   EXPECT_EQ(Health, 1);
   EXPECT_TRUE(player_->Messages().empty());
+}
+
+TEST_F(JourneyTest, AFatalJourneysCardRollBelongsToTheNewGame) {
+  WriteSetting("分值", "卡片几率", "1");
+  WriteCardTable({"名声", "清仓", "停留", "健康", "时光", "快乐", "天使", "降息", "增值", "升级"});
+  StartGame();
+  Journey();  // city 1: its card is drawn
+  Fame = 0;
+  player_->Answer(MessageOkButton).Answer("确  定");
+  player_->PressOn(CitySpot2);
+  EXPECT_FALSE(player_->EndedWith().has_value());
+  EXPECT_EQ(Day, 1);
+  EXPECT_EQ(CurrentCity, "桐溪城");
+  // The new game emptied the table after its own journey's card; the fatal
+  // journey's roll came after that.
+  ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
+  ASSERT_EQ(RecordCount(), 1);
+  GotoFirstRecord();
+  EXPECT_EQ(ReadFieldText(1), "清仓卡");
+  EXPECT_EQ(ReadFieldInt32(3), 2);
+  CloseDatabase();
 }
 
 TEST_F(JourneyTest, PlayingAgainAfterADeathStartsANewGameInsideTheJourney) {

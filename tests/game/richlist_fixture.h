@@ -19,21 +19,9 @@ struct RichRecord {
   std::string house = "一级";
 };
 
-class RichListTest : public GameTest {
+// Quiet, so that the new game after a settlement draws no card.
+class RichListTest : public QuietGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    NoPriceEvents();
-    // A card roll that can never win keeps the new game after settlement quiet.
-    WriteSetting("分值", "卡片几率", "1000000");
-    std::filesystem::create_directories(folder_ + "/tmp");
-    SetTemporaryFolder(folder_ + "/tmp/");
-  }
-  void TearDown() override {
-    SetTemporaryFolder("");
-    GameTest::TearDown();
-  }
-
   // The shipped table's fields, holding these records in this order; field 1
   // holds `place` so that tests can see it is not shown.
   void WriteRichList(const std::vector<RichRecord>& records, const std::string& place = "") {

@@ -116,25 +116,10 @@ void Set(const Snapshot& s) {
   DebtGrowth = std::bit_cast<float>(s.growthBits);
 }
 
-class SavesTest : public GameTest {
+class SavesTest : public QuietGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    NoPriceEvents();
-    // A card roll that can never win keeps journeys quiet.
-    WriteSetting("分值", "卡片几率", "1000000");
-    temp_ = folder_ + "/tmp/";
-    fs::create_directories(temp_);
-    SetTemporaryFolder(temp_);
-    fs::create_directories(folder_ + "/save");
-  }
-  void TearDown() override {
-    SetTemporaryFolder("");
-    GameTest::TearDown();
-  }
-
-  std::string SaveWork() const { return temp_ + "vdrn"; }
-  std::string LoadWork() const { return temp_ + "vdrn1"; }
+  std::string SaveWork() const { return TempFolder() + "vdrn"; }
+  std::string LoadWork() const { return TempFolder() + "vdrn1"; }
   std::string CardFile() const { return folder_ + "/dat/Im01.edb"; }
   std::string SaveFile(const std::string& name) const { return folder_ + "/save/" + name; }
 
@@ -196,8 +181,6 @@ class SavesTest : public GameTest {
     EXPECT_EQ(CompressToFile(folder, archive), 1);
     return archive;
   }
-
-  std::string temp_;
 };
 
 const std::string Question = "你确定要放弃当前的游戏吗？";
@@ -339,6 +322,32 @@ TEST_F(SavesTest, TheWorkFolderLastsUntilTheSuccessMessageIsClosed) {
   EXPECT_FALSE(fs::exists(SaveWork()));
 }
 
+// Saving asks where to write, loading what to open; both start in "save".
+TEST_F(SavesTest, TheFileDialogSavesOrOpensFromTheSaveFolder) {
+  StartGame();
+  std::vector<std::pair<int64_t, std::string>> seen;
+  auto look = [&] {
+    seen.emplace_back(ReadNumberProperty(SaveFileDialog, PropDialogKind),
+                      ReadTextProperty(SaveFileDialog, PropInitialFolder));
+  };
+  player_->Answer(SaveGameButton).AnswerFile(folder_ + "/save/a.sav").Answer(MessageOkButton);
+  player_->AnswerWith("after the save, load", [&](Player& p) {
+    look();
+    p.Click(LoadGameButton);
+  });
+  player_->CancelFile();
+  player_->AnswerWith("after the cancelled load", [&](Player&) {
+    look();
+    CloseWindow(SettingsWindow);
+  });
+  player_->Run(OpenSettings);
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
+  // The dialog holds the folder as a path of this system.
+  const std::string folder = SaveFolder();
+  EXPECT_EQ(seen, (std::vector<std::pair<int64_t, std::string>>{{1, folder}, {0, folder}}));
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+}
+
 TEST_F(SavesTest, ACancelledDialogCreatesNothingAndShowsNothing) {
   StartGame();
   Journey();
@@ -362,7 +371,7 @@ TEST_F(SavesTest, ACancelledDialogCreatesNothingAndShowsNothing) {
     } else {
       EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
     }
-    EXPECT_TRUE(fs::is_empty(temp_));
+    EXPECT_TRUE(fs::is_empty(TempFolder()));
     EXPECT_EQ(CurrentDirectory(), folder_);
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(ListRows(MarketList, 2), market);

@@ -41,20 +41,8 @@ Boxes ReadFile() {
           ReadIniValue(file, "分值", "卡片几率")};
 }
 
-class SettingsTest : public GameTest {
+class SettingsTest : public QuietGameTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    NoPriceEvents();
-    WriteSetting("分值", "卡片几率", "1000000");
-    fs::create_directories(folder_ + "/tmp");
-    SetTemporaryFolder(folder_ + "/tmp/");
-  }
-  void TearDown() override {
-    SetTemporaryFolder("");
-    GameTest::TearDown();
-  }
-
   // Opens the settings, looks at the boxes as they open, then acts.
   Boxes OpenAndLook(const std::function<void(Player&)>& then) {
     Boxes seen;
@@ -74,6 +62,49 @@ class SettingsTest : public GameTest {
     p.Type(CardOddsBox, b.cardOdds);
   }
 };
+
+// The player reads these texts; a blank or a half-width sign out of place
+// shows on screen.
+TEST_F(SettingsTest, TheWindowShowsItsTextsExactly) {
+  StartGame();
+  struct Text {
+    Unit unit;
+    const char* caption;
+  };
+  const Text texts[] = {
+      {RandomEventLevelCaption, "随机机遇产生系数(3为最高)："},
+      {HealthLossCaption, "一天减少健康数："},
+      {HappinessLossCaption, "一天减少快乐数："},
+      {CardOddsCaption, "卡片出现几率(1为最高)："},
+      {SettingsBox, ""},
+      {AboutBox, "关于《Brevast》"},
+      {VisitLabel, "欢迎访问："},
+      {ForumLink, "Ardwen论坛"},
+      {ForumSloganLabel, "来这里探讨一下你的发财之道。"},
+      {VersionLabel, "版本：1.91"},
+      {SaveGameButton, "保存进度"},
+      {LoadGameButton, "读取进度"},
+      {ClearRichListButton, "清空富人榜"},
+      {SaveSettingsButton, "保存设置"},
+      {HelpButton, "游戏帮助"},
+  };
+  player_->AnswerWith("read the texts", [&](Player&) {
+    EXPECT_EQ(ReadTextProperty(SettingsWindow, PropCaption), "Brevast");
+    for (const Text& t : texts) EXPECT_EQ(ReadTextProperty(t.unit, PropCaption), t.caption) << t.unit.role;
+    // Captions and boxes line up across the window and SettingsBox.
+    const int64_t inBox = ReadNumberProperty(SettingsBox, PropLeft);
+    for (Unit caption : {RandomEventLevelCaption, HealthLossCaption, HappinessLossCaption}) {
+      EXPECT_EQ(ReadNumberProperty(caption, PropLeft), 18) << caption.role;
+    }
+    EXPECT_EQ(inBox + ReadNumberProperty(CardOddsCaption, PropLeft), 18);
+    for (Unit box : {RandomEventLevelBox, HealthLossBox, HappinessLossBox, CardOddsBox}) {
+      EXPECT_EQ(inBox + ReadNumberProperty(box, PropLeft), 185) << box.role;
+    }
+    CloseWindow(SettingsWindow);
+  });
+  player_->Run(OpenSettings);
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
+}
 
 TEST_F(SettingsTest, TheBoxesShowTheFileAsStoredNotTheValuesInForce) {
   StartGame();

@@ -2,6 +2,7 @@
 #include "frame/dialogs.h"
 #include "frame/main_units.h"
 #include "frame/menu.h"
+#include "frame/startup.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
 #include "state/status.h"
@@ -120,6 +121,45 @@ TEST_F(DialogTest, ForumAddressIsASetting) {
   EXPECT_EQ(ForumAddress(), "");
   WriteSetting("网址", "论坛", "https://forum.example.org/");
   EXPECT_EQ(ForumAddress(), "https://forum.example.org/");
+}
+
+// The setting is outside input: only a web address reaches the desktop.
+TEST_F(DialogTest, ForumButtonOpensOnlyWebAddresses) {
+  struct Case {
+    const char* address;
+    bool opened;
+  };
+  const Case cases[] = {{"http://forum.example.org/", true},
+                        {"https://forum.example.org/t?id=1", true},
+                        {"", false},
+                        {"C:\\Windows\\notepad.exe", false},
+                        {"file:///etc/passwd", false},
+                        {"/usr/bin/xterm", false},
+                        {"javascript:alert(1)", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    WriteSetting("网址", "论坛", c.address);
+    std::vector<std::string> before = player_->Opened();
+    player_->Run(OpenForumAddress);
+    if (c.opened) before.push_back(c.address);
+    EXPECT_EQ(player_->Opened(), before);
+  }
+}
+
+using MenuTest = GameTest;
+
+TEST_F(MenuTest, TheForumButtonOpensTheForumAndTheMenuStaysOpen) {
+  NoPriceEvents();
+  WriteSetting("网址", "论坛", "https://forum.example.org/");
+  player_->AnswerWith("press the forum button", [](Player& p) {
+    p.Click("下载游戏DIY编辑器");
+    EXPECT_EQ(p.TopWindow(), "MenuWindow");
+    p.Click("进入游戏");
+  });
+  player_->Start(ProgramEntry);
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
+  EXPECT_EQ(player_->Opened(), std::vector<std::string>{"https://forum.example.org/"});
+  EXPECT_FALSE(IsWindowLoaded(MenuWindow));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "cards/card_tables.h"
 #include "files.h"
 #include "frame/layouts.h"
 #include "frame/main_units.h"
@@ -11,11 +12,22 @@
 #include "state/goods_table.h"
 #include "state/settings_values.h"
 #include "store.h"
+#include "tiny_gif.h"
 
 std::vector<Goods> ManyGoods(int count, int low, int high) {
   std::vector<Goods> goods;
   for (int i = 0; i < count; ++i) goods.push_back({"货" + std::to_string(i), low, high});
   return goods;
+}
+
+void WriteCardTable(const std::vector<std::string>& names) {
+  ASSERT_NE(CreateDatabase(CardTableFile, {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}}),
+            0);
+  ASSERT_NE(OpenDatabase(CardTableFile), 0);
+  for (size_t i = 0; i < names.size(); ++i) {
+    AddRecord({Value::Bytes(TinyGif), names[i], "说明" + std::to_string(i + 1)});
+  }
+  CloseDatabase();
 }
 
 void GameTest::SetUp() {
@@ -87,4 +99,18 @@ std::vector<std::string> GameTest::MarketNames() const {
   std::vector<std::string> names;
   for (int r = 0; r < ListRowCount(MarketList); ++r) names.push_back(ListGetCellText(MarketList, r, 0));
   return names;
+}
+
+void QuietGameTest::SetUp() {
+  GameTest::SetUp();
+  NoPriceEvents();
+  WriteSetting("分值", "卡片几率", "1000000");
+  std::filesystem::create_directories(TempFolder());
+  SetTemporaryFolder(TempFolder());
+  std::filesystem::create_directories(SaveFolder());
+}
+
+void QuietGameTest::TearDown() {
+  SetTemporaryFolder("");
+  GameTest::TearDown();
 }

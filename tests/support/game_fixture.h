@@ -24,6 +24,10 @@ struct Goods {
 // `count` goods named 货0, 货1, ... with the price range low..high.
 std::vector<Goods> ManyGoods(int count, int low = 10, int high = 20);
 
+// Replaces the card table: record N is the card of city N, named as given,
+// described as "说明N", with a tiny picture.
+void WriteCardTable(const std::vector<std::string>& names);
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -45,4 +49,14 @@ class GameTest : public ::testing::Test {
   std::string folder_;
   std::unique_ptr<Player> player_;
   int journeys_ = 0;
+};
+
+// A game where journeys stay quiet (no price events; a card roll that can
+// never win), with a temporary folder of its own and a folder for saves.
+class QuietGameTest : public GameTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string TempFolder() const { return folder_ + "/tmp/"; }
+  std::string SaveFolder() const { return folder_ + "/save"; }
 };
