@@ -77,6 +77,8 @@ struct SameCity {
   bool goes;
 };
 
+void PrintTo(const SameCity& c, std::ostream* out) { *out << c.what; }
+
 class SameCityTest : public JourneyTest, public ::testing::WithParamInterface<SameCity> {};
 
 TEST_P(SameCityTest, IsRefusedOnlyWhileTheDayIsNotZero) {

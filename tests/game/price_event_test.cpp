@@ -86,32 +86,40 @@ TEST_F(PriceEventTest, EmptyMarketOrUnknownGoodsChangeNothing) {
   EXPECT_EQ(ListGetCellText(MarketList, 0, 1), "12");
 }
 
-TEST_F(PriceEventTest, LevelSetsTheOddsOfAnEventPerRoll) {
-  struct Case {
-    const char* level;  // nullptr: no such key
-    double odds;
-  };
-  const Case cases[] = {{nullptr, 0.2}, {"", 0.2}, {"0", 0.2}, {"1", 0.2}, {"-5", 0.2}, {"abc", 0.2},
-                        {"2", 0.3},     {"2.9", 0.3}, {"3", 0.4}, {"4", 0.0}, {"99", 0.0}};
+struct Level {
+  const char* name;
+  const char* level;  // nullptr: no such key
+  double odds;
+};
+
+void PrintTo(const Level& c, std::ostream* out) { *out << c.name; }
+
+class PriceEventLevelTest : public PriceEventTest, public ::testing::WithParamInterface<Level> {};
+
+TEST_P(PriceEventLevelTest, SetsTheOddsOfAnEventPerRoll) {
+  const Level& c = GetParam();
   const int rolls = 600;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.level ? c.level : "(missing)");
-    if (c.level) {
-      WriteSetting("随机数", "几率", c.level);
-    } else {
-      std::filesystem::remove(NativePath(InstallIniPath()));
-    }
-    WriteGoods({Goods{"米", 1, 1}});
-    OneRowMarket("米", "10");
-    player_->ClearRecords();
-    for (int i = 0; i < rolls; ++i) player_->Answer(MessageOkButton);
-    for (int i = 0; i < rolls; ++i) player_->Run(RollRandomEvent);
-    double seen = static_cast<double>(player_->Messages().size()) / rolls;
-    EXPECT_NEAR(seen, c.odds, 0.06);
-    // Unused answers are dropped with the next case's player state.
-    TearDown();
-    SetUp();
+  if (c.level) {
+    WriteSetting("随机数", "几率", c.level);
+  } else {
+    std::filesystem::remove(NativePath(InstallIniPath()));
   }
+  WriteGoods({Goods{"米", 1, 1}});
+  OneRowMarket("米", "10");
+  player_->ClearRecords();
+  for (int i = 0; i < rolls; ++i) player_->Answer(MessageOkButton);
+  for (int i = 0; i < rolls; ++i) player_->Run(RollRandomEvent);
+  double seen = static_cast<double>(player_->Messages().size()) / rolls;
+  EXPECT_NEAR(seen, c.odds, 0.06);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, PriceEventLevelTest,
+                         ::testing::Values(Level{"Missing", nullptr, 0.2}, Level{"Empty", "", 0.2},
+                                           Level{"Zero", "0", 0.2}, Level{"One", "1", 0.2},
+                                           Level{"Negative", "-5", 0.2}, Level{"NoNumber", "abc", 0.2},
+                                           Level{"Two", "2", 0.3}, Level{"TwoPointNine", "2.9", 0.3},
+                                           Level{"Three", "3", 0.4}, Level{"Four", "4", 0.0},
+                                           Level{"NinetyNine", "99", 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -67,24 +67,34 @@ TEST_F(StartupTest, MenuShowsTheFirstDayOfASilentlyPreparedGame) {
 }
 
 // The settings file missing, empty or holding no numbers: every value is 0.
-TEST_F(StartupTest, UnreadableSettingsCountAsZero) {
-  const std::vector<std::string> cases = {"missing", "", "[分值]\n健康=abc\n快乐=\n卡片几率=x9\n", "garbage \x01\x02"};
-  for (const std::string& content : cases) {
-    SCOPED_TRACE(content);
-    TearDown();
-    SetUp();
-    if (content != "missing") std::ofstream(NativePath(InstallIniPath()), std::ios::binary) << content;
-    DailyHealthLoss = DailyHappinessLoss = CardOdds = 99;
-    StartGame();
-    EXPECT_EQ(CardOdds, 0);
-    EXPECT_EQ(DailyHealthLoss, 0);
-    EXPECT_EQ(DailyHappinessLoss, 0);
-    NoPriceEvents();
-    Journey();
-    EXPECT_EQ(Health, 100);
-    EXPECT_EQ(Happiness, 100);
-  }
+struct Unreadable {
+  const char* name;
+  std::string content;  // "missing": no file
+};
+
+void PrintTo(const Unreadable& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableSettingsTest : public StartupTest, public ::testing::WithParamInterface<Unreadable> {};
+
+TEST_P(UnreadableSettingsTest, CountAsZero) {
+  const Unreadable& c = GetParam();
+  if (c.content != "missing") std::ofstream(NativePath(InstallIniPath()), std::ios::binary) << c.content;
+  DailyHealthLoss = DailyHappinessLoss = CardOdds = 99;
+  StartGame();
+  EXPECT_EQ(CardOdds, 0);
+  EXPECT_EQ(DailyHealthLoss, 0);
+  EXPECT_EQ(DailyHappinessLoss, 0);
+  NoPriceEvents();
+  Journey();
+  EXPECT_EQ(Health, 100);
+  EXPECT_EQ(Happiness, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettingsTest,
+                         ::testing::Values(Unreadable{"Missing", "missing"}, Unreadable{"Empty", ""},
+                                           Unreadable{"NoNumbers", "[分值]\n健康=abc\n快乐=\n卡片几率=x9\n"},
+                                           Unreadable{"Garbage", "garbage \x01\x02"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, CloseButtonEndsTheProgramWithoutSaving) {
   StartGame();
