@@ -2,8 +2,6 @@
 
 #include <map>
 
-#include "ui_internal.h"
-
 namespace {
 
 std::map<std::string, WindowLayout>& Layouts() {
@@ -31,11 +29,7 @@ void RegisterWindowLayout(WindowLayout layout) {
   Layouts()[role] = std::move(layout);
 }
 
-namespace ui {
-
-const WindowLayout* FindLayout(const std::string& role) {
+const WindowLayout* FindWindowLayout(const std::string& role) {
   auto found = Layouts().find(role);
   return found == Layouts().end() ? nullptr : &found->second;
 }
-
-}  // namespace ui

@@ -193,3 +193,5 @@ struct WindowLayout {
 
 // Makes the layout known under its role; a later registration replaces it.
 void RegisterWindowLayout(WindowLayout layout);
+// The layout registered under the role, or null.
+const WindowLayout* FindWindowLayout(const std::string& role);

@@ -53,8 +53,6 @@ struct WinRec {
   std::vector<QPointer<QWidget>> blocks;
 };
 
-const WindowLayout* FindLayout(const std::string& role);
-
 // Loaded windows only.
 std::shared_ptr<WinRec> FindWindow(const char* role);
 std::vector<std::shared_ptr<WinRec>> LoadedWindows();

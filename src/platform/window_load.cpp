@@ -306,7 +306,7 @@ using namespace ui;
 
 void LoadWindow(Window window, Window owner, bool modal) {
   if (!window.role) return;
-  const WindowLayout* layout = FindLayout(window.role);
+  const WindowLayout* layout = FindWindowLayout(window.role);
   if (!layout) {
     std::fprintf(stderr, "no layout for window %s\n", window.role);
     return;
