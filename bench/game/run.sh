@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs the game benchmarks side by side:
-#  1. start-up to the menu vs a bare Qt Widgets window of the same size (<= 1.5x),
-#  2. CPU while the main window waits for the player (< 1% of a core over 10 s),
+# Runs the game benchmarks:
+#  1. start-up until the menu is drawn, side by side with a bare Qt Widgets
+#     window of the main window's size showing one Chinese label: medians of
+#     CPU time (<= 1.3x), wall time (<= 1.3x) and peak RSS (<= 1.4x),
+#  2. CPU while the main window waits for the player (<= 0.5% of a core over 10 s),
 #  3. the day step of one journey without dialogs (median < 1 ms).
 # Usage: bench/game/run.sh [build folder]   (default: build)
 # Needs Xvfb, xdotool and xwininfo (scripts/deps.sh installs them).
@@ -9,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 program_dir="$build/brevast"
-runs="${RUNS:-7}"
+runs="${RUNS:-9}"
 export SDL_AUDIODRIVER=dummy
 
 xvfb_pid=""
@@ -43,40 +45,33 @@ wait_for_window() {
   return 1
 }
 
-# Waits until a viewable window of the given size appears on the display.
-# One xwininfo a poll, so the poll itself stays short whatever else is shown.
-wait_for_viewable() {
-  local size="$1" deadline=$(( $(now_ms) + 20000 )) id
-  while [ "$(now_ms)" -lt "$deadline" ]; do
-    for id in $(xwininfo -root -tree 2>/dev/null | awk -v s=" ${size}+" 'index($0, s) {print $1}'); do
-      xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && return 0
-    done
-    sleep 0.002
-  done
-  return 1
-}
-
-# Milliseconds from the start of the command to its window of the given size.
-time_to_window() {
-  local size="$1"; shift
-  local start pid
-  start=$(now_ms)
-  "$@" >/dev/null 2>&1 &
-  pid=$!
-  wait_for_viewable "$size" || { kill "$pid"; echo "no window" >&2; return 1; }
-  echo $(( $(now_ms) - start ))
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-}
-
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+probe="$build/bench/game/brevast_startup_probe"
 
-echo "== start-up to the menu, $runs runs each (median ms)"
+echo "== start-up until the menu is drawn, bare window and game alternating, $runs runs each"
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 cd "$program_dir"
-bare=$(for _ in $(seq "$runs"); do time_to_window 720x537 "$build/bench/game/brevast_bare_window"; done | median)
-game=$(for _ in $(seq "$runs"); do time_to_window 380x250 ./brevast; done | median)
-ratio=$(awk -v g="$game" -v b="$bare" 'BEGIN {printf "%.2f", g / b}')
-verdict=$(awk -v r="$ratio" 'BEGIN {print (r <= 1.5) ? "ok" : "TOO SLOW"}')
-echo "bare window: ${bare} ms   menu shown: ${game} ms   ratio ${ratio} (target <= 1.5): $verdict"
+samples=$(mktemp)
+for _ in $(seq "$runs"); do
+  echo "bare $("$probe" 720x537 "$build/bench/game/brevast_bare_window")" >>"$samples"
+  echo "game $("$probe" 380x250 ./brevast)" >>"$samples"
+done
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
+column_median() { awk -v who="$1" -v col="$2" '$1 == who {print $col}' "$samples" | median; }
+report() {
+  local what="$1" col="$2" unit="$3" target="$4" bare game
+  bare=$(column_median bare "$col")
+  game=$(column_median game "$col")
+  awk -v w="$what" -v b="$bare" -v g="$game" -v u="$unit" -v t="$target" 'BEGIN {
+    r = g / b
+    printf "%-9s bare %8.1f %s   game %8.1f %s   ratio %.2f (target <= %.1f): %s\n",
+           w, b, u, g, u, r, t, (r <= t) ? "ok" : "TOO HIGH"
+  }'
+}
+report "CPU" 2 ms 1.3
+report "wall" 3 ms 1.3
+report "peak RSS" 4 kB 1.4
+rm -f "$samples"
 
 echo "== CPU while the main window waits for the player (10 s)"
 ./brevast >/dev/null 2>&1 &
@@ -85,15 +80,16 @@ menu=$(wait_for_window "$pid" 380x250)
 xdotool mousemove --window "$menu" 308 210 click 1
 wait_for_window "$pid" 720x537 >/dev/null
 sleep 1
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-before=$(ticks)
+# Nanoseconds on a CPU, every thread of the process.
+cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
+before=$(cpu_ns)
 sleep 10
-after=$(ticks)
+after=$(cpu_ns)
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-cpu=$(awk -v d=$((after - before)) -v hz="$hz" 'BEGIN {printf "%.2f", d / hz / 10 * 100}')
-verdict=$(awk -v c="$cpu" 'BEGIN {print (c < 1) ? "ok" : "TOO BUSY"}')
-echo "CPU: ${cpu}% of a core (target < 1%): $verdict"
+awk -v d=$((after - before)) 'BEGIN {
+  c = d / 1e9 / 10 * 100
+  printf "CPU: %.2f%% of a core (target <= 0.5%%): %s\n", c, (c <= 0.5) ? "ok" : "TOO BUSY"
+}'
 
 echo "== day step of one journey, shipped goods table"
 QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_day_step" --benchmark_repetitions=5 \
