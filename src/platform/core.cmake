@@ -15,8 +15,17 @@ add_library(brevast_platform_core STATIC
   store_schema.cpp
   store_write.cpp
   text.cpp
+  zip_loader.cpp
 )
 target_include_directories(brevast_platform_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brevast_platform_core
   PUBLIC PkgConfig::SQLITE3
-  PRIVATE PkgConfig::LIBZIP PkgConfig::SDL2_MIXER)
+  PRIVATE ${CMAKE_DL_LIBS})
+# Headers only: libzip and SDL2_mixer are loaded when first used
+# (zip_loader.cpp, sound.cpp), so that the program starts without them.
+foreach(library PkgConfig::LIBZIP PkgConfig::SDL2_MIXER)
+  target_include_directories(brevast_platform_core PRIVATE
+    $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(brevast_platform_core PRIVATE
+    $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
+endforeach()

@@ -2,12 +2,53 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <map>
+#include <type_traits>
 
 #include "files.h"
 
 namespace {
+
+// SDL2_mixer, with SDL and its codec libraries, is loaded with the first
+// sound rather than linked: loading them at start-up costs more than the
+// rest of the program's own start.
+struct Mixer {
+  decltype(&SDL_SetHint) SetHint = nullptr;
+  decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
+  decltype(&SDL_RWFromFile) RWFromFile = nullptr;
+  decltype(&SDL_RWFromConstMem) RWFromConstMem = nullptr;
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+};
+
+Mixer mix;
+
+bool LoadMixer() {
+  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return false;
+  bool found = true;
+  auto get = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    found = found && function;
+  };
+  get(mix.SetHint, "SDL_SetHint");
+  get(mix.InitSubSystem, "SDL_InitSubSystem");
+  get(mix.QuitSubSystem, "SDL_QuitSubSystem");
+  get(mix.RWFromFile, "SDL_RWFromFile");
+  get(mix.RWFromConstMem, "SDL_RWFromConstMem");
+  get(mix.Init, "Mix_Init");
+  get(mix.OpenAudio, "Mix_OpenAudio");
+  get(mix.AllocateChannels, "Mix_AllocateChannels");
+  get(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
+  get(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+  return found;
+}
 
 std::vector<std::string>& Requests() {
   static std::vector<std::string> requests;
@@ -20,14 +61,15 @@ bool AudioReady() {
   static int state = 0;  // 0 not tried, 1 open, -1 silent
   if (state != 0) return state > 0;
   state = -1;
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (!LoadMixer()) return false;
+  mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (mix.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  mix.Init(MIX_INIT_MP3);
+  if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    mix.QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(16);
+  mix.AllocateChannels(16);
   state = 1;
   return true;
 }
@@ -40,7 +82,7 @@ std::map<std::string, Mix_Chunk*>& Chunks() {
 }
 
 void Play(Mix_Chunk* chunk, int times) {
-  if (chunk && times > 0) Mix_PlayChannel(-1, chunk, times - 1);
+  if (chunk && times > 0) mix.PlayChannelTimed(-1, chunk, times - 1, -1);
 }
 
 Mix_Chunk* FileChunk(const std::string& file) {
@@ -48,7 +90,7 @@ Mix_Chunk* FileChunk(const std::string& file) {
   // Relative names follow the current folder, so they are cached by full path.
   if (!path.empty() && path[0] != '/') path = CurrentDirectory() + "/" + path;
   auto [it, added] = Chunks().try_emplace(path, nullptr);
-  if (added || !it->second) it->second = Mix_LoadWAV(path.c_str());
+  if (added || !it->second) it->second = mix.LoadWAV_RW(mix.RWFromFile(path.c_str(), "rb"), 1);
   return it->second;
 }
 
@@ -68,7 +110,7 @@ void PlayHeldSound(const std::string& name, const std::string& wavBytes) {
   Requests().push_back(name);
   if (!AudioReady()) return;
   auto [it, added] = Chunks().try_emplace("held:" + name, nullptr);
-  if (added) it->second = Mix_LoadWAV_RW(SDL_RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size())), 1);
+  if (added) it->second = mix.LoadWAV_RW(mix.RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size())), 1);
   Play(it->second, 1);
 }
 
