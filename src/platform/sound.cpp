@@ -4,7 +4,11 @@
 #include <SDL_mixer.h>
 #include <dlfcn.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 #include "files.h"
@@ -25,6 +29,9 @@ struct Mixer {
   decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
   decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
   decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
 };
 
 Mixer mix;
@@ -47,6 +54,9 @@ bool LoadMixer() {
   get(mix.AllocateChannels, "Mix_AllocateChannels");
   get(mix.LoadWAV_RW, "Mix_LoadWAV_RW");
   get(mix.PlayChannelTimed, "Mix_PlayChannelTimed");
+  get(mix.Playing, "Mix_Playing");
+  get(mix.FreeChunk, "Mix_FreeChunk");
+  get(mix.CloseAudio, "Mix_CloseAudio");
   return found;
 }
 
@@ -55,14 +65,61 @@ std::vector<std::string>& Requests() {
   return requests;
 }
 
-// Opens the audio device on first use; after a failure the game stays silent
-// and never tries again.
-bool AudioReady() {
-  static int state = 0;  // 0 not tried, 1 open, -1 silent
-  if (state != 0) return state > 0;
-  state = -1;
-  if (!LoadMixer()) return false;
-  mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+// The audio device is open only while sounds play: it is opened for a sound
+// and closed again once every sound has ended and none has been asked for
+// for a while, since an open device keeps the mixer's thread waking the
+// program many times a second. After a failure to open it the game stays
+// silent and never tries again. Mixer calls are made under the lock, as the
+// device is closed from a thread of its own.
+constexpr auto QuietBeforeClosing = std::chrono::seconds(1);
+
+struct Audio {
+  std::mutex lock;
+  std::condition_variable asked;
+  int state = 0;  // 0 closed, 1 open, -1 silent
+  bool loaded = false;
+  std::chrono::steady_clock::time_point lastAsked;
+  // Decoded sounds by file or held name, kept while the device is open: a
+  // chunk may not be freed while a channel still plays it.
+  std::map<std::string, Mix_Chunk*> chunks;
+};
+
+Audio& State() {
+  static Audio* audio = new Audio;  // lives as long as the program
+  return *audio;
+}
+
+void CloseWhenQuiet() {
+  Audio& a = State();
+  std::unique_lock<std::mutex> held(a.lock);
+  while (a.state == 1) {
+    a.asked.wait_until(held, a.lastAsked + QuietBeforeClosing);
+    if (a.state != 1 || std::chrono::steady_clock::now() < a.lastAsked + QuietBeforeClosing) continue;
+    if (mix.Playing(-1) > 0) {
+      a.lastAsked = std::chrono::steady_clock::now();
+      continue;
+    }
+    for (auto& [name, chunk] : a.chunks) {
+      if (chunk) mix.FreeChunk(chunk);
+    }
+    a.chunks.clear();
+    mix.CloseAudio();
+    mix.QuitSubSystem(SDL_INIT_AUDIO);
+    a.state = 0;
+  }
+}
+
+// Called under the lock for every sound asked for.
+bool AudioReady(Audio& a) {
+  a.lastAsked = std::chrono::steady_clock::now();
+  a.asked.notify_all();
+  if (a.state != 0) return a.state > 0;
+  a.state = -1;
+  if (!a.loaded) {
+    if (!LoadMixer()) return false;
+    a.loaded = true;
+    mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  }
   if (mix.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   mix.Init(MIX_INIT_MP3);
   if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
@@ -70,26 +127,20 @@ bool AudioReady() {
     return false;
   }
   mix.AllocateChannels(16);
-  state = 1;
+  a.state = 1;
+  std::thread(CloseWhenQuiet).detach();
   return true;
-}
-
-// Decoded sounds by file or held name, kept for the run: the game has a
-// handful, and a chunk may not be freed while a channel still plays it.
-std::map<std::string, Mix_Chunk*>& Chunks() {
-  static std::map<std::string, Mix_Chunk*> chunks;
-  return chunks;
 }
 
 void Play(Mix_Chunk* chunk, int times) {
   if (chunk && times > 0) mix.PlayChannelTimed(-1, chunk, times - 1, -1);
 }
 
-Mix_Chunk* FileChunk(const std::string& file) {
+Mix_Chunk* FileChunk(Audio& a, const std::string& file) {
   std::string path = NativePath(file);
   // Relative names follow the current folder, so they are cached by full path.
   if (!path.empty() && path[0] != '/') path = CurrentDirectory() + "/" + path;
-  auto [it, added] = Chunks().try_emplace(path, nullptr);
+  auto [it, added] = a.chunks.try_emplace(path, nullptr);
   if (added || !it->second) it->second = mix.LoadWAV_RW(mix.RWFromFile(path.c_str(), "rb"), 1);
   return it->second;
 }
@@ -98,18 +149,25 @@ Mix_Chunk* FileChunk(const std::string& file) {
 
 void PlaySound(const std::string& wavFile) {
   Requests().push_back(wavFile);
-  if (AudioReady()) Play(FileChunk(wavFile), 1);
+  Audio& a = State();
+  std::lock_guard<std::mutex> held(a.lock);
+  if (AudioReady(a)) Play(FileChunk(a, wavFile), 1);
 }
 
 void PlayMp3(int count, const std::string& mp3File) {
   Requests().push_back(mp3File);
-  if (count > 0 && AudioReady()) Play(FileChunk(mp3File), count);
+  if (count <= 0) return;
+  Audio& a = State();
+  std::lock_guard<std::mutex> held(a.lock);
+  if (AudioReady(a)) Play(FileChunk(a, mp3File), count);
 }
 
 void PlayHeldSound(const std::string& name, const std::string& wavBytes) {
   Requests().push_back(name);
-  if (!AudioReady()) return;
-  auto [it, added] = Chunks().try_emplace("held:" + name, nullptr);
+  Audio& a = State();
+  std::lock_guard<std::mutex> held(a.lock);
+  if (!AudioReady(a)) return;
+  auto [it, added] = a.chunks.try_emplace("held:" + name, nullptr);
   if (added) it->second = mix.LoadWAV_RW(mix.RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size())), 1);
   Play(it->second, 1);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "files.h"
 #include "sound.h"
@@ -58,6 +60,32 @@ TEST_F(Sound, AGoodFilePlaysAndABadOrMissingOneIsSilent) {
   EXPECT_EQ(Mix_Playing(-1), 1);
   PlayHeldSound("held", Wav(5 * 22050));
   EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+// The device is given back once everything has been played, and the next
+// sound opens it again and plays.
+TEST_F(Sound, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
+  PlayHeldSound("short", Wav(2205));  // 0.1 s
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no audio device";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "still open after 10 s of silence";
+  PlaySound("snd\\bs01.wav");
+  EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  PlayHeldSound("short", Wav(2205));
+  EXPECT_EQ(Mix_Playing(-1), 2);
+}
+
+// A sound still playing keeps the device open, however long it lasts.
+TEST_F(Sound, ALongSoundKeepsTheDeviceOpen) {
+  PlaySound("snd\\bs01.wav");  // 5 s
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no audio device";
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(Mix_Playing(-1), 1);
 }
 
 }  // namespace
