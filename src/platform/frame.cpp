@@ -45,6 +45,10 @@ void SetUpFonts() {
 
 void InitPlatform(int& argc, char** argv) {
   if (!QApplication::instance()) {
+    // Windows are drawn through the X connection itself: a shared-memory
+    // image costs a round trip to the X server and a reply event for every
+    // frame of the status bars, which keeps the idle game awake.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // Lives until the process ends; the program ends through _Exit.
     new QApplication(argc, argv);
   }

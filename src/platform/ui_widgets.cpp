@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -279,8 +280,23 @@ class AnimationClock : public QObject {
  private:
   void Tick() {
     const qint64 now = Now();
+    // The new frames are drawn here and now, one paint of their own
+    // rectangles a window: a posted update would cost another wakeup.
+    std::vector<std::pair<QPointer<QWidget>, QRegion>> dirty;
     for (PictureBoxWidget* box : std::vector<PictureBoxWidget*>(boxes_)) {
-      if (box->due() <= now + Slack) box->Advance(now);
+      if (box->due() > now + Slack) continue;
+      box->Advance(now);
+      QWidget* window = box->window();
+      const QRect rect(box->mapTo(window, QPoint(0, 0)), box->size());
+      auto it = std::find_if(dirty.begin(), dirty.end(), [&](const auto& d) { return d.first == window; });
+      if (it == dirty.end()) {
+        dirty.emplace_back(window, rect);
+      } else {
+        it->second += rect;
+      }
+    }
+    for (auto& [window, region] : dirty) {
+      if (window) window->repaint(region);
     }
     Reschedule();
   }
@@ -327,7 +343,6 @@ void PictureBoxWidget::Schedule() {
 void PictureBoxWidget::Advance(qint64 now) {
   if (!Animated()) return;
   frame_ = (frame_ + 1) % picture_->frames.size();
-  update();
   due_ = std::max(due_, now - 15) + picture_->delays[frame_];
 }
 

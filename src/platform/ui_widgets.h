@@ -109,7 +109,8 @@ class PictureBoxWidget : public QWidget {
   void SetPicture(AnimationPtr picture);
   const AnimationPtr& picture() const { return picture_; }
   size_t frame() const { return frame_; }
-  // Called by the shared animation clock when the frame is due.
+  // Called by the shared animation clock when the frame is due; the clock
+  // draws it.
   void Advance(qint64 now);
   qint64 due() const { return due_; }
 
