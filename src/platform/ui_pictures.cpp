@@ -2,43 +2,98 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 #include <cstdio>
 #include <map>
 
 namespace ui {
 namespace {
 
-AnimationPtr Decode(QIODevice* device) {
-  QImageReader reader(device);
-  auto animation = std::make_shared<Animation>();
-  QImage image;
-  while (reader.read(&image)) {
-    animation->frames.push_back(QPixmap::fromImage(image));
-    animation->delays.push_back(FrameTime(reader.nextImageDelay()));
-    if (!reader.supportsAnimation()) break;
-  }
-  if (animation->frames.empty()) return nullptr;
-  return animation;
-}
-
 QString ResourcePath(const std::string& folder, const std::string& file) {
   if (!file.empty() && file[0] == ':') return QString::fromStdString(file);
   return QString::fromStdString(":/" + folder + "/" + file);
+}
+
+uint32_t U32(const QByteArray& b, qsizetype at) {
+  const auto* p = reinterpret_cast<const uchar*>(b.constData()) + at;
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 }  // namespace
 
 int FrameTime(int delayMs) { return delayMs <= 10 ? 100 : delayMs; }
 
+void Animation::Decode() const {
+  if (decoded_) return;
+  decoded_ = true;
+  QBuffer buffer(&bytes_);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format_);
+  QImage image;
+  while (reader.read(&image)) {
+    frames_.push_back(QPixmap::fromImage(std::move(image)));
+    delays_.push_back(FrameTime(reader.nextImageDelay()));
+    if (!reader.supportsAnimation()) break;
+  }
+  buffer.close();
+  bytes_ = QByteArray();
+}
+
+const std::vector<QPixmap>& Animation::frames() const {
+  Decode();
+  return frames_;
+}
+
+const std::vector<int>& Animation::delays() const {
+  Decode();
+  return delays_;
+}
+
+QBitmap Animation::MaskOutside(QRgb colour) const {
+  // The bitmap file header and a 40-byte info header, 24 bits, no compression.
+  const QByteArray& b = bytes_;
+  if (!decoded_ && b.size() >= 54 && b.startsWith("BM") && U32(b, 14) == 40 &&
+      (U32(b, 26) >> 16) == 24 && U32(b, 30) == 0) {
+    const int width = static_cast<int32_t>(U32(b, 18));
+    const int rawHeight = static_cast<int32_t>(U32(b, 22));
+    const int height = rawHeight < 0 ? -rawHeight : rawHeight;
+    const qsizetype stride = (static_cast<qsizetype>(width) * 3 + 3) / 4 * 4;
+    const qsizetype offset = U32(b, 10);
+    if (width > 0 && height > 0 && offset + stride * height <= b.size()) {
+      // As QImage::createMaskFromColor makes it: the colour's pixels set.
+      QImage mask(width, height, QImage::Format_MonoLSB);
+      mask.fill(0);
+      const auto* pixels = reinterpret_cast<const uchar*>(b.constData()) + offset;
+      for (int y = 0; y < height; ++y) {
+        const uchar* row = pixels + stride * (rawHeight > 0 ? height - 1 - y : y);
+        uchar* bits = mask.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+          const uchar* p = row + 3 * x;
+          if (qRgb(p[2], p[1], p[0]) == colour) bits[x >> 3] |= static_cast<uchar>(1 << (x & 7));
+        }
+      }
+      return QBitmap::fromImage(mask);
+    }
+  }
+  if (frames().empty()) return QBitmap();
+  const QImage image = frames().front().toImage().convertToFormat(QImage::Format_RGB32);
+  return QBitmap::fromImage(image.createMaskFromColor(colour, Qt::MaskInColor));
+}
+
 AnimationPtr HeldPicture(const std::string& file) {
   static std::map<std::string, AnimationPtr> cache;
   if (file.empty()) return nullptr;
   auto found = cache.find(file);
   if (found != cache.end()) return found->second;
-  QFile f(ResourcePath("pictures", file));
+  // Stored uncompressed, a picture's bytes are read in place.
+  QResource resource(ResourcePath("pictures", file));
   AnimationPtr animation;
-  if (f.open(QIODevice::ReadOnly)) animation = Decode(&f);
+  if (resource.isValid() && resource.size() > 0) {
+    const QByteArray format = QFileInfo(resource.fileName()).suffix().toLower().toLatin1();
+    animation = std::make_shared<Animation>(resource.uncompressedData(), format);
+  }
   if (!animation) std::fprintf(stderr, "no held picture %s\n", file.c_str());
   cache[file] = animation;
   return animation;
@@ -46,10 +101,9 @@ AnimationPtr HeldPicture(const std::string& file) {
 
 AnimationPtr DecodePicture(const std::string& bytes) {
   if (bytes.empty()) return nullptr;
-  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  buffer.open(QIODevice::ReadOnly);
-  return Decode(&buffer);
+  auto animation = std::make_shared<Animation>(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (animation->frames().empty()) return nullptr;
+  return animation;
 }
 
 const std::string& HeldSound(const std::string& file) {

@@ -75,9 +75,9 @@ void WindowWidget::SetBackgroundPicture(AnimationPtr picture) {
 
 void WindowWidget::paintEvent(QPaintEvent*) {
   if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
-  if (!background_) return;
+  if (!background_ || background_->frames().empty()) return;
   QPainter painter(this);
-  painter.drawTiledPixmap(rect(), background_->frames.front());
+  painter.drawTiledPixmap(rect(), background_->frames().front());
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* e) {
@@ -324,7 +324,7 @@ PictureBoxWidget::PictureBoxWidget(UnitId id, int displayMode, QWidget* parent)
 
 PictureBoxWidget::~PictureBoxWidget() { Clock().Remove(this); }
 
-bool PictureBoxWidget::Animated() const { return picture_ && picture_->frames.size() > 1; }
+bool PictureBoxWidget::Animated() const { return picture_ && picture_->frames().size() > 1; }
 
 void PictureBoxWidget::SetPicture(AnimationPtr picture) {
   picture_ = std::move(picture);
@@ -335,21 +335,22 @@ void PictureBoxWidget::SetPicture(AnimationPtr picture) {
 }
 
 void PictureBoxWidget::Schedule() {
-  if (!Animated() || !isVisible()) return;
-  due_ = Clock().Now() + picture_->delays[frame_];
+  // Visibility first: an animation is decoded only when it is shown.
+  if (!isVisible() || !Animated()) return;
+  due_ = Clock().Now() + picture_->delays()[frame_];
   Clock().Add(this);
 }
 
 void PictureBoxWidget::Advance(qint64 now) {
   if (!Animated()) return;
-  frame_ = (frame_ + 1) % picture_->frames.size();
-  due_ = std::max(due_, now - 15) + picture_->delays[frame_];
+  frame_ = (frame_ + 1) % picture_->frames().size();
+  due_ = std::max(due_, now - 15) + picture_->delays()[frame_];
 }
 
 void PictureBoxWidget::paintEvent(QPaintEvent*) {
-  if (!picture_ || picture_->frames.empty()) return;
+  if (!picture_ || picture_->frames().empty()) return;
   QPainter painter(this);
-  const QPixmap& pixmap = picture_->frames[frame_];
+  const QPixmap& pixmap = picture_->frames()[frame_];
   if (displayMode_ == 1) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(rect(), pixmap);
@@ -367,25 +368,32 @@ void PictureBoxWidget::hideEvent(QHideEvent*) { Clock().Remove(this); }
 
 // ---- buttons ----
 
-ImageButtonWidget::ImageButtonWidget(const UnitLayout& layout, QWidget* parent) : QAbstractButton(parent) {
-  for (size_t i = 0; i < pictures_.size(); ++i) pictures_[i] = PictureAt(layout.pictures, i);
+ImageButtonWidget::ImageButtonWidget(const UnitLayout& layout, QWidget* parent)
+    : QAbstractButton(parent), files_(layout.pictures) {}
+
+const AnimationPtr& ImageButtonWidget::Picture(size_t state) {
+  if (!decoded_[state]) {
+    pictures_[state] = PictureAt(files_, state);
+    decoded_[state] = true;
+  }
+  return pictures_[state];
 }
 
 void ImageButtonWidget::paintEvent(QPaintEvent*) {
   // A missing state picture falls back: pressed to mouse over, and every
   // state to normal.
-  const AnimationPtr& normal = pictures_[0];
+  const AnimationPtr& normal = Picture(0);
   AnimationPtr shown = normal;
   if (!isEnabled()) {
-    if (pictures_[3]) shown = pictures_[3];
+    if (Picture(3)) shown = Picture(3);
   } else if (isDown()) {
-    shown = pictures_[2] ? pictures_[2] : pictures_[1] ? pictures_[1] : normal;
-  } else if (over_ && pictures_[1]) {
-    shown = pictures_[1];
+    shown = Picture(2) ? Picture(2) : Picture(1) ? Picture(1) : normal;
+  } else if (over_ && Picture(1)) {
+    shown = Picture(1);
   }
-  if (!shown) return;
+  if (!shown || shown->frames().empty()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, shown->frames.front());
+  painter.drawPixmap(0, 0, shown->frames().front());
 }
 
 void ImageButtonWidget::enterEvent(QEnterEvent*) {

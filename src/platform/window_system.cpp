@@ -107,10 +107,8 @@ void ShapeWindowFromPicture(Window window, Picture picture, uint32_t colour) {
   if (!rec || !rec->widget || !pic) return;
   // The system colour number is 0x00BBGGRR.
   const QRgb key = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  const QImage image = pic->frames.front().toImage().convertToFormat(QImage::Format_RGB32);
-  // The colour's pixels come out white in the mask image, and a bitmap's
-  // white pixels are left out of the region.
-  rec->widget->setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
+  const QBitmap mask = pic->MaskOutside(key);
+  if (!mask.isNull()) rec->widget->setMask(mask);
 }
 
 int ShowFileDialog(Unit dialog) {

@@ -1,8 +1,12 @@
 // The unit kinds: edit boxes, report lists, picture boxes, buttons, presses.
 #include <QApplication>
+#include <QBitmap>
+#include <QBuffer>
 #include <QFile>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include "layout.h"
 #include "player.h"
@@ -167,11 +171,67 @@ TEST(PicturesTest, FramesWithoutDelayRunAtOneHundredMilliseconds) {
   Player p;  // the platform
   ui::AnimationPtr bar = ui::HeldPicture(":/ui-test/Bar.gif");
   ASSERT_TRUE(bar);
-  EXPECT_EQ(bar->frames.size(), 3u);
-  EXPECT_EQ(bar->delays, (std::vector<int>{100, 100, 100}));
+  EXPECT_EQ(bar->frames().size(), 3u);
+  EXPECT_EQ(bar->delays(), (std::vector<int>{100, 100, 100}));
   EXPECT_EQ(ui::FrameTime(10), 100);
   EXPECT_EQ(ui::FrameTime(40), 40);
   EXPECT_FALSE(ui::HeldPicture("NoSuchPicture.bmp"));
+}
+
+// The shape read straight from a 24-bit bitmap's bytes is the one decoding
+// it gives: rows bottom-up or top-down, widths with and without row padding,
+// and the program's own map.
+TEST(PicturesTest, ShapeFromBitmapBytesIsTheDecodedOnes) {
+  Player p;  // the platform
+  const QRgb red = qRgb(255, 0, 0);
+  auto viaDecoding = [&](const QByteArray& bytes) {
+    QImage image = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+    return QBitmap::fromImage(image.createMaskFromColor(red, Qt::MaskInColor)).toImage();
+  };
+  auto bitmap = [](int width, int height, bool topDown) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        // Red, near-reds and other colours in a pattern that tells rows apart.
+        const int k = (x * 7 + y * 3 + y * y) % 5;
+        image.setPixel(x, y, k == 0 ? qRgb(255, 0, 0) : k == 1 ? qRgb(254, 0, 0) : k == 2 ? qRgb(255, 0, 1)
+                             : qRgb(x * 9 % 256, y * 5 % 256, 40));
+      }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    if (topDown) {
+      // The same pixels stored top-down: a negative height, rows reversed.
+      const int stride = (width * 3 + 3) / 4 * 4;
+      QByteArray flipped = bytes.left(54);
+      for (int y = height - 1; y >= 0; --y) flipped += bytes.mid(54 + y * stride, stride);
+      const int32_t negative = -height;
+      std::memcpy(flipped.data() + 22, &negative, 4);
+      bytes = flipped;
+    }
+    return bytes;
+  };
+  struct Case {
+    int width, height;
+    bool topDown;
+  } cases[] = {{8, 3, false}, {13, 7, false}, {1, 1, false}, {30, 5, true}, {13, 7, true}};
+  for (const Case& c : cases) {
+    const QByteArray bytes = bitmap(c.width, c.height, c.topDown);
+    ASSERT_EQ(bytes.mid(28, 2), QByteArray("\x18\x00", 2)) << "not a 24-bit bitmap";
+    const QImage expected = viaDecoding(c.topDown ? bitmap(c.width, c.height, false) : bytes);
+    EXPECT_EQ(ui::Animation(bytes).MaskOutside(red).toImage(), expected)
+        << c.width << "x" << c.height << (c.topDown ? " top-down" : "");
+  }
+  QFile map(":/pictures/MapBackground.bmp");
+  ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+  const QByteArray bytes = map.readAll();
+  EXPECT_EQ(ui::HeldPicture("MapBackground.bmp")->MaskOutside(red).toImage(), viaDecoding(bytes));
+  // Once decoded, the frames give the same shape.
+  ui::Animation decoded(bytes);
+  ASSERT_EQ(decoded.size(), QSize(720, 537));
+  EXPECT_EQ(decoded.MaskOutside(red).toImage(), viaDecoding(bytes));
 }
 
 TEST_F(UnitsTest, PressesReachTheUnitsHandlerOrTheWindowBehindIt) {
