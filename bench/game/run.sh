@@ -74,21 +74,33 @@ report "peak RSS" 4 kB 1.4
 rm -f "$samples"
 
 echo "== CPU while the main window waits for the player (10 s)"
+# Nanoseconds on a CPU, every thread of the process.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
+idle_percent() {
+  local pid="$1" before after
+  before=$(cpu_ns "$pid")
+  sleep 10
+  after=$(cpu_ns "$pid")
+  awk -v d=$((after - before)) 'BEGIN {printf "%.2f", d / 1e9 / 10 * 100}'
+}
 ./brevast >/dev/null 2>&1 &
 pid=$!
 menu=$(wait_for_window "$pid" 380x250)
 xdotool mousemove --window "$menu" 308 210 click 1
 wait_for_window "$pid" 720x537 >/dev/null
-sleep 1
-# Nanoseconds on a CPU, every thread of the process.
-cpu_ns() { cat /proc/"$pid"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
-before=$(cpu_ns)
-sleep 10
-after=$(cpu_ns)
+# Settled: the click's sound has ended and the audio device has been closed.
+sleep 3
+cpu=$(idle_percent "$pid")
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-awk -v d=$((after - before)) 'BEGIN {
-  c = d / 1e9 / 10 * 100
+"$build/bench/game/brevast_ticking_window" >/dev/null 2>&1 &
+pid=$!
+wait_for_window "$pid" 720x537 >/dev/null
+sleep 1
+floor=$(idle_percent "$pid")
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+awk -v c="$cpu" -v f="$floor" 'BEGIN {
   printf "CPU: %.2f%% of a core (target <= 0.5%%): %s\n", c, (c <= 0.5) ? "ok" : "TOO BUSY"
+  printf "(for reference, a bare window woken ten times a second by an empty timer: %.2f%%)\n", f
 }'
 
 echo "== day step of one journey, shipped goods table"
