@@ -368,28 +368,21 @@ void PictureBoxWidget::hideEvent(QHideEvent*) { Clock().Remove(this); }
 
 // ---- buttons ----
 
-ImageButtonWidget::ImageButtonWidget(const UnitLayout& layout, QWidget* parent)
-    : QAbstractButton(parent), files_(layout.pictures) {}
-
-const AnimationPtr& ImageButtonWidget::Picture(size_t state) {
-  if (!decoded_[state]) {
-    pictures_[state] = PictureAt(files_, state);
-    decoded_[state] = true;
-  }
-  return pictures_[state];
+ImageButtonWidget::ImageButtonWidget(const UnitLayout& layout, QWidget* parent) : QAbstractButton(parent) {
+  for (size_t i = 0; i < pictures_.size(); ++i) pictures_[i] = PictureAt(layout.pictures, i);
 }
 
 void ImageButtonWidget::paintEvent(QPaintEvent*) {
   // A missing state picture falls back: pressed to mouse over, and every
   // state to normal.
-  const AnimationPtr& normal = Picture(0);
+  const AnimationPtr& normal = pictures_[0];
   AnimationPtr shown = normal;
   if (!isEnabled()) {
-    if (Picture(3)) shown = Picture(3);
+    if (pictures_[3]) shown = pictures_[3];
   } else if (isDown()) {
-    shown = Picture(2) ? Picture(2) : Picture(1) ? Picture(1) : normal;
-  } else if (over_ && Picture(1)) {
-    shown = Picture(1);
+    shown = pictures_[2] ? pictures_[2] : pictures_[1] ? pictures_[1] : normal;
+  } else if (over_ && pictures_[1]) {
+    shown = pictures_[1];
   }
   if (!shown || shown->frames().empty()) return;
   QPainter painter(this);

@@ -140,11 +140,7 @@ class ImageButtonWidget : public QAbstractButton {
   void leaveEvent(QEvent*) override;
 
  private:
-  // A state's picture, decoded when first drawn.
-  const AnimationPtr& Picture(size_t state);
-  std::vector<std::string> files_;
   std::array<AnimationPtr, 4> pictures_;  // normal, over, pressed, disabled
-  std::array<bool, 4> decoded_{};
   bool over_ = false;
 };
 
