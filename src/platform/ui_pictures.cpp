@@ -127,12 +127,44 @@ QPoint CursorHotSpot(const QByteArray& cur) {
   return {u16(10), u16(12)};
 }
 
+QImage OneBitCursorImage(const QByteArray& cur) {
+  // The directory, its first entry, then that image: a 40-byte info header
+  // (height counting both bitmaps), two palette colours, the colour bits and
+  // the mask bits, rows bottom-up, each padded to 32 bits.
+  if (cur.size() < 22 || U32(cur, 0) != 0x20000u) return QImage();
+  const qsizetype at = U32(cur, 18);
+  if (at < 22 || at + 48 > cur.size() || U32(cur, at) != 40) return QImage();
+  const int width = static_cast<int32_t>(U32(cur, at + 4));
+  const int height = static_cast<int32_t>(U32(cur, at + 8)) / 2;
+  if (U32(cur, at + 12) != 0x10001u || U32(cur, at + 16) != 0 || width <= 0 || width > 256 || height <= 0 ||
+      height > 256) {
+    return QImage();
+  }
+  const qsizetype stride = (width + 31) / 32 * 4;
+  const qsizetype colours = at + 40, bits = colours + 8, mask = bits + stride * height;
+  if (mask + stride * height > cur.size()) return QImage();
+  const auto* data = reinterpret_cast<const uchar*>(cur.constData());
+  auto bit = [&](qsizetype start, int x, int y) {
+    return (data[start + stride * (height - 1 - y) + x / 8] >> (7 - x % 8)) & 1;
+  };
+  QImage image(width, height, QImage::Format_ARGB32);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uchar* c = data + colours + 4 * bit(bits, x, y);
+      image.setPixel(x, y, bit(mask, x, y) ? 0u : qRgb(c[2], c[1], c[0]));
+    }
+  }
+  return image;
+}
+
 QCursor HandCursor() {
   static const QCursor cursor = [] {
     QFile f(":/pointer/HandPointer.cur");
     if (!f.open(QIODevice::ReadOnly)) return QCursor(Qt::PointingHandCursor);
     QByteArray bytes = f.readAll();
-    QImage image = QImage::fromData(bytes, "CUR");
+    // Read here: the image plugin would cost more at start-up than the pointer.
+    QImage image = OneBitCursorImage(bytes);
+    if (image.isNull()) image = QImage::fromData(bytes, "CUR");
     if (image.isNull()) image = QImage::fromData(bytes, "ICO");
     if (image.isNull()) return QCursor(Qt::PointingHandCursor);
     QPoint hot = CursorHotSpot(bytes);

@@ -51,5 +51,8 @@ const std::string& HeldSound(const std::string& file);
 QCursor HandCursor();
 // A Windows cursor file's hot spot, from its first directory entry.
 QPoint CursorHotSpot(const QByteArray& curFile);
+// The first image of a Windows cursor file holding one-bit images; null for
+// any other kind.
+QImage OneBitCursorImage(const QByteArray& curFile);
 
 }  // namespace ui

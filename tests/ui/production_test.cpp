@@ -1,6 +1,8 @@
 // The window layer outside test mode: real nested event loops, the ending of
 // the process, and the program's own pointer.
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,33 @@ TEST(ProductionTest, HandPointerComesFromTheHeldCursorWithItsHotSpot) {
   EXPECT_EQ(hand.shape(), Qt::BitmapCursor);
   EXPECT_EQ(hand.hotSpot(), QPoint(12, 2));
   EXPECT_EQ(hand.pixmap().size(), QSize(32, 32));
+}
+
+// The held pointer read by the program's own reader is what Qt's reader
+// gives: the same pixels where it is opaque, transparent where it is not.
+TEST(ProductionTest, HeldPointerReadsAsQtsReaderReadsIt) {
+  EnsurePlatform();
+  QFile f(":/pointer/HandPointer.cur");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  const QImage ours = ui::OneBitCursorImage(bytes);
+  const QImage qts = QImage::fromData(bytes, "CUR").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(ours.size(), QSize(32, 32));
+  ASSERT_EQ(qts.size(), ours.size());
+  int opaque = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const QRgb a = ours.pixel(x, y), b = qts.pixel(x, y);
+      ASSERT_EQ(qAlpha(a), qAlpha(b)) << "at " << x << "," << y;
+      if (qAlpha(a) == 0) continue;
+      ++opaque;
+      EXPECT_EQ(a, b) << "at " << x << "," << y;
+    }
+  }
+  EXPECT_GT(opaque, 50);  // a hand, not an empty picture
+  // Not a cursor of one-bit images: left to Qt's reader.
+  EXPECT_TRUE(ui::OneBitCursorImage(bytes.left(100)).isNull());
+  EXPECT_TRUE(ui::OneBitCursorImage(QByteArray(400, '\0')).isNull());
 }
 
 }  // namespace
