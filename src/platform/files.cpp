@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,10 +43,47 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
+// A write's temporary sibling is "<name>.brevast-XXXXXX": a pattern no other
+// program uses, so cleaning up never takes someone else's file.
+constexpr char kSiblingMark[] = ".brevast-";
+constexpr size_t kSiblingRandom = 6;
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsSiblingOf(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + kSiblingRandom || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// Removes what a killed write of this target left behind. A writer holds its
+// sibling locked until the rename, so a sibling that can be locked is stale.
+void RemoveStaleSiblings(const std::string& target) {
+  const std::string prefix = BaseName(target) + kSiblingMark;
+  DIR* dir = opendir(Parent(target).c_str());
+  if (!dir) return;
+  const int folder = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsSiblingOf(name, prefix)) continue;
+    int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      unlinkat(folder, name.c_str(), 0);
+    close(fd);
+  }
+  closedir(dir);
+}
+
 // Writes a new file beside the target and renames it over the target, so a
 // crash or a failed write leaves the old file whole.
 bool ReplaceAtomically(const std::string& target, const std::function<bool(int fd)>& fill) {
-  std::string temp = target + ".XXXXXX";
+  RemoveStaleSiblings(target);
+  std::string temp = target + kSiblingMark + std::string(kSiblingRandom, 'X');
   int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   mode_t mode;
@@ -57,18 +95,19 @@ bool ReplaceAtomically(const std::string& target, const std::function<bool(int f
     umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0;
+  // Held until the rename is done: the sibling is not stale while we write it.
+  bool ok = flock(fd, LOCK_EX) == 0 && fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0 &&
+            rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
   ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) == 0) {
+  if (ok) {
     int dir = open(Parent(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
       fsync(dir);
       close(dir);
     }
-    return true;
   }
-  unlink(temp.c_str());
-  return false;
+  return ok;
 }
 
 // Removes what the open folder holds, then the entry `name` in `parent`.

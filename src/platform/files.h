@@ -18,7 +18,9 @@ void SetTemporaryFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
-// Both replace the target atomically: an interrupted write leaves the old file.
+// Both replace the target atomically: an interrupted write leaves the old
+// file, and its temporary sibling "<name>.brevast-XXXXXX" is removed by the
+// next write of that target.
 bool CopyFile(const std::string& from, const std::string& to);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 bool CreateDirectory(const std::string& path);

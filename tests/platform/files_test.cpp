@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -166,6 +167,74 @@ TEST(CopyFile, AKilledCopyLeavesTheOldFileWhole) {
   EXPECT_TRUE(fed);
   EXPECT_FALSE(partial.empty());
   EXPECT_EQ(ReadTestFile(target), "the old rich list");
+}
+
+// A write killed before its rename leaves its sibling "<name>.brevast-XXXXXX";
+// the next write of that target removes it, unless a live writer holds it.
+TEST(WriteFileBytes, TheNextWriteRemovesWhatAKilledWriteLeft) {
+  TempFolder folder;
+  const std::string target = folder / "x.sav";
+  WriteTestFile(target, "the old archive");
+  // Files that only look alike are the player's, or another target's.
+  const std::vector<std::string> others = {"x.sav.backup", "x.sav.brevast-abc", "x.sav.brevast-abcdefg",
+                                           "x.sav.brevast-ab.def", "y.sav.brevast-abcdef", "x.sav.XXXXXX"};
+  for (const std::string& name : others) WriteTestFile(folder / name, "mine");
+  WriteTestFile(folder / "outside", "mine");
+  fs::create_symlink(folder / "outside", folder / "x.sav.brevast-link01");
+  fs::create_directory(folder / "x.sav.brevast-folder");
+
+  // Two copies blocked reading their pipes: one is killed, one stays alive.
+  auto startCopy = [&](const std::string& pipe) {
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      CopyFile(pipe, target);
+      _exit(0);
+    }
+    int fd = open(pipe.c_str(), O_WRONLY);
+    std::string half(100000, 'n');
+    EXPECT_EQ(write(fd, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    return std::pair{child, fd};
+  };
+  auto siblings = [&] {
+    std::vector<std::string> found;
+    for (const std::string& name : FolderNames(folder.path()))
+      if (name.rfind("x.sav.brevast-", 0) == 0 && std::find(others.begin(), others.end(), name) == others.end() &&
+          fs::is_regular_file(fs::symlink_status(folder / name)))
+        found.push_back(name);
+    return found;
+  };
+  auto waitForSiblings = [&](size_t count) {
+    for (int i = 0; i < 1000 && siblings().size() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return siblings();
+  };
+  auto [alive, alivePipe] = startCopy(folder / "pipe1");
+  const std::vector<std::string> first = waitForSiblings(1);
+  // A second write starting meanwhile leaves the live sibling alone.
+  auto [killed, killedPipe] = startCopy(folder / "pipe2");
+  const std::vector<std::string> both = waitForSiblings(2);
+  kill(killed, SIGKILL);
+  waitpid(killed, nullptr, 0);
+  close(killedPipe);
+
+  const bool written = WriteFileBytes(target, "new");
+  const std::vector<std::string> now = siblings();
+  kill(alive, SIGKILL);
+  waitpid(alive, nullptr, 0);
+  close(alivePipe);
+  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_TRUE(written);
+  // The killed write's sibling is gone, the live one's stays.
+  EXPECT_EQ(now, first);
+  EXPECT_EQ(ReadTestFile(target), "new");
+  for (const std::string& name : others) EXPECT_EQ(ReadTestFile(folder / name), "mine") << name;
+  EXPECT_TRUE(fs::is_symlink(folder / "x.sav.brevast-link01"));
+  EXPECT_EQ(ReadTestFile(folder / "outside"), "mine");
+  EXPECT_TRUE(fs::is_directory(folder / "x.sav.brevast-folder"));
+  // Now stale too, it goes with the next write.
+  ASSERT_TRUE(CopyFile(folder / "outside", target));
+  EXPECT_EQ(siblings(), std::vector<std::string>{});
 }
 
 TEST(Folders, CreateAcceptsAnExistingFolderOnly) {
