@@ -1,18 +1,23 @@
 #include "archive.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "files.h"
 
 namespace {
 
-constexpr zip_uint64_t kMaxMember = 64ull << 20;
-constexpr zip_uint64_t kMaxTotal = 256ull << 20;
+// A save has four members of a few tens of KB; anything far beyond is no
+// save and must not keep the game busy unpacking it.
+constexpr zip_int64_t kMaxMembers = 32;
+constexpr zip_uint64_t kMaxTotal = 8ull << 20;
 
 // The bytes of an archive with no members.
 const char kEmptyArchive[22] = {'P', 'K', 5, 6};
@@ -67,6 +72,26 @@ bool ReadMember(zip_t* zip, zip_uint64_t i, zip_uint64_t size, std::string& out)
   bool ok = n == static_cast<zip_int64_t>(size) && zip_fread(file, &extra, 1) == 0;
   zip_fclose(file);
   return ok;
+}
+
+// The unpacking folder is scratch: a plain write, without the cost of making
+// each member durable.
+bool WriteMember(const std::string& path, const std::string& bytes) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (ok && left > 0) {
+    ssize_t n = write(fd, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) {
+      data += n;
+      left -= static_cast<size_t>(n);
+    }
+  }
+  return close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -124,6 +149,10 @@ int DecompressToFolder(const std::string& archive, const std::string& folder) {
   std::string to = NativePath(folder);
   struct stat st;
   if (stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  // A file larger than a save may unpack to is refused before its directory
+  // is read: a directory of many long names alone would take long to parse.
+  struct stat as;
+  if (stat(NativePath(archive).c_str(), &as) != 0 || static_cast<zip_uint64_t>(as.st_size) > kMaxTotal) return 0;
   int error = 0;
   zip_t* zip = zip_open(NativePath(archive).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!zip) return 0;
@@ -131,13 +160,13 @@ int DecompressToFolder(const std::string& archive, const std::string& folder) {
   zip_int64_t count = zip_get_num_entries(zip, 0);
   std::vector<std::pair<std::string, zip_uint64_t>> members;
   zip_uint64_t total = 0;
-  bool ok = count >= 0;
+  bool ok = count >= 0 && count <= kMaxMembers;
   for (zip_int64_t i = 0; ok && i < count; ++i) {
     zip_stat_t ms;
     zip_stat_init(&ms);
     ok = zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &ms) == 0 &&
          (ms.valid & ZIP_STAT_NAME) && (ms.valid & ZIP_STAT_SIZE) && IsPlainName(ms.name) &&
-         IsRegularMember(zip, static_cast<zip_uint64_t>(i)) && ms.size <= kMaxMember;
+         IsRegularMember(zip, static_cast<zip_uint64_t>(i)) && ms.size <= kMaxTotal;
     if (!ok) break;
     total += ms.size;
     ok = total <= kMaxTotal;
@@ -145,7 +174,7 @@ int DecompressToFolder(const std::string& archive, const std::string& folder) {
   }
   for (zip_uint64_t i = 0; ok && i < members.size(); ++i) {
     std::string bytes;
-    ok = ReadMember(zip, i, members[i].second, bytes) && WriteFileBytes(to + "/" + members[i].first, bytes);
+    ok = ReadMember(zip, i, members[i].second, bytes) && WriteMember(to + "/" + members[i].first, bytes);
   }
   zip_discard(zip);
   return ok ? 1 : 0;
