@@ -28,6 +28,23 @@ bool IsTableFile(sqlite3* db) {
   return id.s && sqlite3_step(id.s) == SQLITE_ROW && sqlite3_column_int(id.s, 0) == kTableApplicationId;
 }
 
+// A file whose structure is damaged (duplicate record ids and the like) would
+// be read one way and written another.
+bool IsWhole(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check(1)");
+  if (!check.s || sqlite3_step(check.s) != SQLITE_ROW) return false;
+  const unsigned char* verdict = sqlite3_column_text(check.s, 0);
+  return verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
+}
+
+// A table file may come from a saved game: its schema runs no code.
+void Distrust(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
 bool LoadFields(CurrentTable& t) {
   Statement q(t.db, "SELECT number, name, type, size FROM fields ORDER BY number");
   if (!q.s) return false;
@@ -73,16 +90,37 @@ int OpenDatabase(const std::string& file) {
     sqlite3_close(t->db);
     return 0;
   }
-  // A table file may come from a saved game: its schema runs no code.
-  sqlite3_db_config(t->db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(t->db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(t->db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(t->db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  if (!IsTableFile(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
+  Distrust(t->db);
+  if (!IsTableFile(t->db) || !IsWhole(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
     sqlite3_close(t->db);
     return 0;
   }
   Slot() = std::move(t);
+  return 1;
+}
+
+int OpenDatabaseCopy(const std::string& file) {
+  if (OpenDatabase(file) == 0) return 0;
+  CurrentTable* t = Current();
+  // Read through SQLite, so a journal left by a crash is played back first.
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(t->db, "main", &size, 0);
+  sqlite3* copy = nullptr;
+  bool ok = image && sqlite3_open_v2(":memory:", &copy, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+  if (ok) {
+    Distrust(copy);
+    ok = sqlite3_deserialize(copy, "main", image, size, size,
+                             SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK;
+  } else {
+    sqlite3_free(image);
+  }
+  if (!ok) {
+    sqlite3_close(copy);
+    CloseDatabase();
+    return 0;
+  }
+  sqlite3_close(t->db);
+  t->db = copy;
   return 1;
 }
 
@@ -91,6 +129,8 @@ void CloseDatabase() {
   sqlite3_close(Slot()->db);
   Slot().reset();
 }
+
+std::vector<FieldDescription> DatabaseFields() { return Current() ? Current()->fields : std::vector<FieldDescription>{}; }
 
 int64_t RecordCount() { return Current() ? static_cast<int64_t>(Current()->records.size()) : 0; }
 
@@ -139,7 +179,7 @@ int GotoMinimumRecord(int field) {
   return 1;
 }
 
-int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending) {
+int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending, size_t most) {
   CurrentTable* t = Current();
   if (!t) return 0;
   auto named = std::find_if(t->fields.begin(), t->fields.end(),
@@ -153,6 +193,7 @@ int SortDatabaseToFile(const std::string& target, const std::string& fieldName, 
     int c = CompareFieldValues(t->records[a].values[field], t->records[b].values[field]);
     return ascending ? c < 0 : c > 0;
   });
+  order.resize(std::min(order.size(), most));
   std::vector<StoredRecord> sorted;
   sorted.reserve(order.size());
   for (size_t i : order) sorted.push_back(t->records[i]);

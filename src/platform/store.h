@@ -6,6 +6,7 @@
 // nothing and gives 0 or an empty value. Records count from 1, fields from 1.
 // File names may use "\" as separator; relative names are taken from the
 // current folder.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,10 +34,17 @@ struct FieldDescription {
   int32_t size = 20;
 };
 
+// 0 for a file that is missing, no table of this store or damaged.
 int OpenDatabase(const std::string& file);
+// Opens a private copy of the table: every operation works as on the file,
+// but nothing written reaches it (SortDatabaseToFile writes a file whole).
+int OpenDatabaseCopy(const std::string& file);
 void CloseDatabase();
 // Replaces any file with an empty table of exactly these fields.
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields);
+
+// The fields of the current table; none with no table open.
+std::vector<FieldDescription> DatabaseFields();
 
 // Marked records still count until PurgeDeleted.
 int64_t RecordCount();
@@ -75,7 +83,10 @@ int PurgeDeleted();   // removes the marked records
 int ClearDatabase();  // removes all records; the fields stay
 // Copies the current table to the target file ordered by the named field;
 // ascending false gives largest first; equal keys keep their file order.
-int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending);
+// Only the first `most` records of that order are written. The target is
+// replaced atomically: it holds the old table or the new, never a mixture.
+int SortDatabaseToFile(const std::string& target, const std::string& fieldName, bool ascending,
+                       size_t most = SIZE_MAX);
 // Everything written is complete in its files, so a table file can be copied.
 void FlushDatabases();
 

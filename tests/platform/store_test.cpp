@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <optional>
 
 #include "files.h"
 #include "runtime_error.h"
@@ -265,6 +266,98 @@ TEST_F(Store, MinimumAndSortOrderByValue) {
   order.clear();
   for (GotoFirstRecord(); order.size() < 6; NextRecord()) order += ReadFieldText(2);
   EXPECT_EQ(order, "cfaedb");
+}
+
+TEST_F(Store, ASortKeepsOnlyTheFirstRecordsOfItsOrder) {
+  std::string file = MakeRichList();
+  ASSERT_NE(OpenDatabase(file), 0);
+  for (auto [name, money] : {std::pair{"a", 5LL}, {"b", 9LL}, {"c", 1LL}, {"d", 9LL}}) AddRecord({Value(), name, money, 1});
+  struct Case {
+    size_t most;
+    std::string order;
+  };
+  for (Case c : {Case{2, "bd"}, Case{3, "bda"}, Case{0, ""}, Case{10, "bdac"}}) {
+    SCOPED_TRACE(c.most);
+    ASSERT_NE(OpenDatabase(file), 0);
+    const std::string sorted = folder / "sorted.edb";
+    ASSERT_EQ(SortDatabaseToFile(sorted, "金钱", false, c.most), 1);
+    ASSERT_NE(OpenDatabase(sorted), 0);
+    EXPECT_EQ(DatabaseFields().size(), 4u);
+    std::string order;
+    for (GotoFirstRecord(); static_cast<int64_t>(order.size()) < RecordCount(); NextRecord()) order += ReadFieldText(2);
+    EXPECT_EQ(order, c.order);
+    CloseDatabase();
+  }
+}
+
+// The copy is worked on like the file, which only a whole write replaces.
+TEST_F(Store, WritesToAnOpenedCopyNeverReachTheFile) {
+  std::string file = MakeRichList();
+  ASSERT_NE(OpenDatabase(file), 0);
+  AddRecord({Value(), "a", 5, 1});
+  AddRecord({Value(), "b", 7, 1});
+  CloseDatabase();
+  const std::string before = ReadTestFile(file);
+  ASSERT_NE(OpenDatabaseCopy(file), 0);
+  EXPECT_EQ(RecordCount(), 2);
+  ASSERT_NE(AddRecord({Value(), "c", 9, 1}), 0);
+  GotoFirstRecord();
+  ASSERT_NE(DeleteRecord(), 0);
+  ASSERT_NE(PurgeDeleted(), 0);
+  ASSERT_NE(ModifyRecord({std::nullopt, Value("B")}), 0);
+  EXPECT_EQ(ReadTestFile(file), before);
+  ASSERT_EQ(SortDatabaseToFile(file, "金钱", false), 1);
+  CloseDatabase();
+  ASSERT_NE(OpenDatabase(file), 0);
+  ASSERT_EQ(RecordCount(), 2);
+  EXPECT_EQ(ReadFieldText(2), "c");
+  NextRecord();
+  EXPECT_EQ(ReadFieldText(2), "B");
+  CloseDatabase();
+  EXPECT_EQ(OpenDatabaseCopy(folder / "missing.edb"), 0);
+  WriteTestFile(folder / "garbage.edb", std::string(5000, 'x'));
+  EXPECT_EQ(OpenDatabaseCopy(folder / "garbage.edb"), 0);
+  EXPECT_EQ(RecordCount(), 0);
+}
+
+// Record ids that repeat: every page reads, but the file's structure is
+// damaged, and what the store shows would not be what it writes.
+TEST_F(Store, ATableWhoseStructureIsDamagedDoesNotOpen) {
+  std::string file = MakeRichList();
+  ASSERT_NE(OpenDatabase(file), 0);
+  for (const char* name : {"a", "b", "c"}) ASSERT_NE(AddRecord({Value(), name, 1, 1}), 0);
+  CloseDatabase();
+  auto number = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int64_t n = -1;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return n;
+  };
+  const int64_t root = number("SELECT rootpage FROM sqlite_schema WHERE name = 'records'");
+  const int64_t pageSize = number("PRAGMA page_size");
+  ASSERT_GT(root, 1);
+  std::string image = ReadTestFile(file);
+  const size_t page = static_cast<size_t>((root - 1) * pageSize);
+  ASSERT_EQ(image.at(page), '\x0d') << "a leaf page of records";
+  ASSERT_EQ(image.at(page + 4), '\x03') << "three cells";
+  // The second cell: its payload size, then its record id, 2, made 1.
+  size_t at = page + (static_cast<uint8_t>(image[page + 10]) << 8 | static_cast<uint8_t>(image[page + 11]));
+  while (image.at(at) & 0x80) ++at;
+  ++at;
+  ASSERT_EQ(image.at(at), '\x02');
+  image[at] = '\x01';
+  WriteTestFile(file, image);
+  // Plain SQLite still reads it.
+  EXPECT_EQ(number("SELECT count(*) FROM records"), 3);
+
+  EXPECT_EQ(OpenDatabase(file), 0);
+  EXPECT_EQ(RecordCount(), 0);
+  EXPECT_EQ(OpenDatabaseCopy(file), 0);
 }
 
 TEST_F(Store, WrongKindReadsRaiseTheirRunTimeErrorCodes) {
