@@ -1,27 +1,36 @@
 #include "richlist/rich_list_table.h"
 
 #include "files.h"
-#include "store.h"
+
+namespace {
+
+constexpr size_t RichListSize = 10;
+
+}  // namespace
 
 std::string RichListPath() { return RunDirectory() + "\\top.edb"; }
 
-std::string RichListSortPath() { return SpecialFolderPath(11) + "mosk27.tmp"; }
+std::string RichListSortPath() {
+  const std::string folder = SpecialFolderPath(11);
+  return folder.empty() ? std::string() : folder + "mosk27.tmp";
+}
 
-void EnterRichList(const RichListEntry& entry) {
-  OpenDatabase(RichListPath());
+std::vector<FieldDescription> RichListFields() {
+  return {{"名次", FieldText, 4}, {"名称", FieldText, 20}, {"金钱", FieldLong, 8}, {"健康", FieldInt, 4},
+          {"快乐", FieldInt, 4},  {"名声", FieldInt, 4},   {"房屋等级", FieldText, 20}};
+}
+
+bool EnterRichList(const RichListEntry& entry) {
+  const std::string table = RichListPath();
+  if (!FileExists(table) && CreateDatabase(table, RichListFields()) == 0) return false;
+  // The entry is made in a copy; the file is replaced only by the sorted,
+  // trimmed table, so no kill leaves a half-made list behind.
+  if (OpenDatabaseCopy(table) == 0) return false;
   // Field 1, the place, stays empty: the list numbers the rows itself.
-  AddRecord({Value(), entry.name, entry.money, entry.health, entry.happiness, entry.fame, entry.house});
-  int sorted = SortDatabaseToFile(RichListSortPath(), "金钱", false);
+  bool written = AddRecord({Value(), entry.name, entry.money, entry.health, entry.happiness, entry.fame, entry.house}) != 0;
+  // The sort file is written as ever, but the table does not depend on it.
+  if (const std::string sortFile = RichListSortPath(); !sortFile.empty()) SortDatabaseToFile(sortFile, "金钱", false);
+  written = written && SortDatabaseToFile(table, "金钱", false, RichListSize) != 0;
   CloseDatabase();
-  FlushDatabases();
-  // Without a fresh sort the file holds an earlier entry's table (or none):
-  // copying it back would lose records or create a rich list from nothing.
-  if (sorted == 0 || !CopyFile(RichListSortPath(), RichListPath())) return;
-  OpenDatabase(RichListPath());
-  if (RecordCount() > 10) {
-    GotoLastRecord();
-    DeleteRecord();
-    PurgeDeleted();
-  }
-  CloseDatabase();
+  return written;
 }

@@ -3,10 +3,15 @@
 // richest first, field 3 "金钱" holding money minus debt.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "store.h"
 
 std::string RichListPath();
-// The sort file in the private temporary folder.
+// The sort file in the private temporary folder; "" without one.
 std::string RichListSortPath();
+// The seven fields of a rich list made anew.
+std::vector<FieldDescription> RichListFields();
 
 struct RichListEntry {
   std::string name;
@@ -15,6 +20,8 @@ struct RichListEntry {
   std::string house;  // "二级"
 };
 
-// Appends the entry, re-sorts the table richest first and drops the poorest
-// when it then holds more than ten.
-void EnterRichList(const RichListEntry& entry);
+// Adds the entry, sorted richest first, and keeps the ten richest. The table
+// changes in one step: whatever fails or is killed, it holds the old records
+// or the new ones. A missing table is made first. False when the table could
+// not be written.
+bool EnterRichList(const RichListEntry& entry);

@@ -48,9 +48,10 @@ void SettleGame() {
   }
   if (QualifiesForRichList() == 1) {
     LoadWindow(InputWindow, NoOwner, true);
-    WriteProperty(VerdictLabel, PropCaption, "欢迎加入富人榜！");
-    EnterRichList({PlayerName, SubtractWen(Money, Debt), Health, Happiness, Fame,
-                   NumberToChineseNumerals(static_cast<double>(HouseLevel), true) + "级"});
+    const bool entered = EnterRichList({PlayerName, SubtractWen(Money, Debt), Health, Happiness, Fame,
+                                        NumberToChineseNumerals(static_cast<double>(HouseLevel), true) + "级"});
+    // The welcome only when the entry is really kept (a read-only folder is not).
+    WriteProperty(VerdictLabel, PropCaption, entered ? "欢迎加入富人榜！" : "富人榜无法写入！");
   } else {
     WriteProperty(VerdictLabel, PropCaption, "你没有加入富人榜！");
   }

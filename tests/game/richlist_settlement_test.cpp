@@ -1,14 +1,62 @@
 // The end of a game: seizure, the rich-list rule, the name and the entry.
 #include "richlist/settlement.h"
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "richlist_fixture.h"
 
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// Runs the work in a child process traced from its start, lets it make
+// `calls` system calls and kills it as it enters the next (nothing but the
+// process's own memory changes between two calls). False when the work
+// finished first.
+bool KillAtCall(int calls, const std::function<void()>& work) {
+  pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork";
+    return false;
+  }
+  if (child == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    work();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int signal = 0, entered = 0;
+  bool inside = false;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, child, nullptr, signal);
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) || WIFSIGNALED(status)) return false;
+    signal = 0;
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+      // A signal meant for the child is passed on.
+      signal = WSTOPSIG(status);
+      continue;
+    }
+    inside = !inside;
+    if (inside && entered++ == calls) break;
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return true;
+}
 
 std::vector<std::string> ResultLines(Player& p) {
   return {p.Caption(VerdictLabel), p.Caption(FinalMoneyLabel), p.Caption(FinalHealthLabel),
@@ -127,12 +175,13 @@ TEST_F(RichListTest, BlankNamesBecomeTheNamelessAndTheNameOutlivesTheGame) {
   EXPECT_EQ(RichListNames(), (std::vector<std::string>{"无名氏", "无名氏", "李四"}));
 }
 
-TEST_F(RichListTest, EntryTrimsOneRecordOnlyWhenTheSortedTableHoldsMoreThanTen) {
+TEST_F(RichListTest, EntryKeepsTheTenRichestOfTheSortedTable) {
   struct Case {
     int records, after;
   };
   StartGame();
-  for (Case c : {Case{3, 4}, Case{9, 10}, Case{10, 10}, Case{12, 12}}) {
+  // A table that came with more than ten is brought back to ten.
+  for (Case c : {Case{3, 4}, Case{9, 10}, Case{10, 10}, Case{12, 10}}) {
     SCOPED_TRACE(c.records);
     std::vector<RichRecord> records;
     for (int i = 0; i < c.records; ++i) records.push_back({"旧" + std::to_string(i), 10 + i});
@@ -143,8 +192,7 @@ TEST_F(RichListTest, EntryTrimsOneRecordOnlyWhenTheSortedTableHoldsMoreThanTen) 
     ASSERT_EQ(names.size(), static_cast<size_t>(c.after));
     EXPECT_EQ(names.front(), "新");
     // The shipped order was poorest first; the sorted copy is richest first.
-    EXPECT_EQ(names[1], "旧" + std::to_string(c.records - 1));
-    EXPECT_EQ(std::count(names.begin(), names.end(), "旧0"), c.records >= 10 ? 0 : 1);
+    for (int i = 1; i < c.after; ++i) EXPECT_EQ(names[i], "旧" + std::to_string(c.records - i)) << i;
   }
 }
 
@@ -161,7 +209,7 @@ TEST_F(RichListTest, NotQualifyingLeavesTheTableAloneAndStillShowsTheResult) {
   EXPECT_EQ(ReadFileBytes(RichListPath()), before);
 }
 
-TEST_F(RichListTest, MissingTableIsNeverMadeFromAnEarlierSortFile) {
+TEST_F(RichListTest, AMissingTableIsMadeWithTheEntryAndNeverFromAnEarlierSortFile) {
   StartGame();
   // An earlier entry's sort file, then the table goes.
   WriteRichList({{"旧", 777}});
@@ -169,6 +217,7 @@ TEST_F(RichListTest, MissingTableIsNeverMadeFromAnEarlierSortFile) {
   std::filesystem::remove(NativePath(RichListPath()));
 
   // Without a table the rule counts no records, so the player enters.
+  HouseLevel = 2;
   player_->AnswerType(NameBox, "王五").Answer(NameOkButton).AnswerWith("the result", [](Player& p) {
     EXPECT_EQ(ResultLines(p), (std::vector<std::string>{"欢迎加入富人榜！", "金钱：3000", "健康：100", "快乐：100",
                                                         "名声：100"}));
@@ -176,7 +225,131 @@ TEST_F(RichListTest, MissingTableIsNeverMadeFromAnEarlierSortFile) {
   });
   player_->Answer("确  定");
   EndGame(3000, 0);
-  EXPECT_FALSE(FileExists(RichListPath()));
+  EXPECT_EQ(RichListRecords(), (Rows{{"", "王五", "3000", "100", "100", "100", "二级"}}));
+  ASSERT_NE(OpenDatabase(RichListPath()), 0);
+  std::vector<std::pair<std::string, int32_t>> fields;
+  for (const FieldDescription& f : DatabaseFields()) fields.emplace_back(f.name, f.type);
+  CloseDatabase();
+  EXPECT_EQ(fields, (std::vector<std::pair<std::string, int32_t>>{{"名次", FieldText},
+                                                                  {"名称", FieldText},
+                                                                  {"金钱", FieldLong},
+                                                                  {"健康", FieldInt},
+                                                                  {"快乐", FieldInt},
+                                                                  {"名声", FieldInt},
+                                                                  {"房屋等级", FieldText}}));
+  // The next entry sorts into the table made.
+  PlanEntry("赵六");
+  EndGame(5000, 0);
+  EXPECT_EQ(RichListNames(), (std::vector<std::string>{"赵六", "王五"}));
+}
+
+TEST_F(RichListTest, ASortFileThatCannotBeWrittenDoesNotSpoilTheEntry) {
+  StartGame();
+  for (const char* temporary : {"/missing/", "/a-file/"}) {
+    SCOPED_TRACE(temporary);
+    WriteTenRecords();
+    ASSERT_TRUE(WriteFileBytes(folder_ + "/a-file", "x"));
+    SetTemporaryFolder(folder_ + temporary);
+    PlanEntry("新");
+    EndGame(450, 0);
+    EXPECT_EQ(player_->Messages().at(0), "欢迎加入富人榜！");
+    EXPECT_EQ(RichListNames(),
+              (std::vector<std::string>{"富0", "富1", "富2", "富3", "富4", "富5", "新", "富6", "富7", "富8"}));
+  }
+}
+
+// Root passes every permission check while the capability that overrides
+// them is in force; out of force, it meets a read-only folder as anyone does.
+// For anyone else this changes nothing.
+class FolderModesObeyed {
+ public:
+  FolderModesObeyed() {
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~FolderModesObeyed() { syscall(SYS_capset, &header_, saved_); }
+  FolderModesObeyed(const FolderModesObeyed&) = delete;
+  FolderModesObeyed& operator=(const FolderModesObeyed&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+};
+
+TEST_F(RichListTest, AProgramFolderThatCannotBeWrittenIsToldAndTheGameGoesOn) {
+  StartGame();
+  struct Case {
+    const char* what;
+    bool table;
+  };
+  for (Case c : {Case{"a missing table", false}, Case{"the shipped table", true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.table) {
+      WriteTenRecords();
+    } else {
+      std::filesystem::remove(NativePath(RichListPath()));
+    }
+    const std::string before = ReadFileBytes(RichListPath());
+    PlanEntry("新");
+    {
+      FolderModesObeyed obeyed;
+      ASSERT_EQ(chmod(folder_.c_str(), 0555), 0);
+      const bool writable = WriteFileBytes(folder_ + "/probe", "x");
+      if (!writable) EndGame(5000, 0);
+      chmod(folder_.c_str(), 0700);
+      ASSERT_FALSE(writable) << "the program folder must be read-only for this test";
+    }
+    EXPECT_EQ(player_->Messages(), (std::vector<std::string>{"富人榜无法写入！", "金钱：5000", "健康：100",
+                                                             "快乐：100", "名声：100", "要再来一次吗？"}));
+    EXPECT_EQ(ReadFileBytes(RichListPath()), before);
+    EXPECT_EQ(FileExists(RichListPath()), c.table);
+    EXPECT_FALSE(player_->EndedWith().has_value());
+    EXPECT_EQ(Day, 1);
+  }
+}
+
+// The entry in a child process, stopped at each of its system calls in turn
+// and killed there: the table holds the old ten or the new ten, never a mix.
+TEST_F(RichListTest, AnEntryKilledAtAnyStepLeavesTheOldTableOrTheNewOne) {
+  // Every kill replays the entry from its start, its fsyncs too; a memory-
+  // backed folder, where the system has one, makes them cost nothing.
+  char shm[] = "/dev/shm/brevast-kill-XXXXXX";
+  const std::string place = mkdtemp(shm) ? shm : folder_;
+  std::filesystem::create_directories(place + "/tmp");
+  SetRunDirectory(place);
+  SetTemporaryFolder(place + "/tmp/");
+  WriteTenRecords();
+  const Rows old = RichListRecords();
+  const RichListEntry entry{"新", 450, 90, 70, 85, "三级"};
+  Rows sorted = old;
+  sorted.insert(sorted.begin() + 6, {"", "新", "450", "90", "70", "85", "三级"});
+  sorted.pop_back();
+
+  int oldSeen = 0, newSeen = 0;
+  bool finished = false;
+  for (int calls = 0; !finished && calls < 100000; ++calls) {
+    finished = !KillAtCall(calls, [&] { EnterRichList(entry); });
+    const Rows now = RichListRecords();
+    if (now == old) {
+      ++oldSeen;
+      continue;
+    }
+    EXPECT_EQ(now, sorted) << "killed at call " << calls;
+    ++newSeen;
+    if (!finished) WriteTenRecords();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(RichListRecords(), sorted);
+  EXPECT_GT(oldSeen, 10);
+  EXPECT_GT(newSeen, 0);
+  // Each write cleared what the killed ones before it left beside the table.
+  for (const auto& e : std::filesystem::directory_iterator(place))
+    EXPECT_EQ(e.path().filename().string().find("top.edb."), std::string::npos) << e.path();
+  SetRunDirectory(folder_);
+  SetTemporaryFolder(folder_ + "/tmp/");
+  if (place != folder_) std::filesystem::remove_all(place);
 }
 
 TEST_F(RichListTest, MoneyThatIsNoNumberInAFullTableIsARunTimeError) {
