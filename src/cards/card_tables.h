@@ -4,11 +4,24 @@
 #include <string>
 
 inline constexpr const char* CardTableFile = "dat\\Card.edb";
+// The player's cards, relative to the program folder (the current folder).
 inline constexpr const char* OwnedCardsFile = "dat\\Im01.edb";
 // Field sizes of the player's cards.
 inline constexpr int OwnedCardNameBytes = 20;
+// Cities, and so records of the card table, are numbered 1 to this.
+inline constexpr int CardCities = 10;
 
+// The player's cards by their path under the program folder.
+std::string OwnedCardsPath();
 // The file image of an empty table of the player's cards.
 const std::string& OwnedCardsTemplate();
 // Replaces the player's cards under the program folder with the empty template.
 void WriteOwnedCardsTemplate();
+// True when the file is a table of the player's cards that every card routine
+// can read: the fields "name" (text), "n" and "h" (whole numbers), and a
+// number in "n" and "h" of every record.
+bool IsOwnedCardsTable(const std::string& file);
+// Empties the player's cards, as the start of the program and a new game do.
+// A missing file stays missing; one that is no table of the player's cards
+// is replaced by the empty template.
+void EmptyOwnedCards();

@@ -19,11 +19,17 @@ void ShowCardInfo() {
   int32_t city = ReadFieldInt32(3);
   CloseDatabase();
 
+  // A city no card table record belongs to shows no card, rather than the
+  // record the table happens to stand on.
+  std::string picture, description;
   OpenDatabase(CardTableFile);
-  GotoRecord(city);
-  WritePictureBytes(CardPicture, ReadFieldBytes(1));
-  WriteProperty(CardDescriptionLabel, PropCaption, ReadFieldText(3));
+  if (city >= 1 && city <= CardCities && GotoRecord(city) != 0) {
+    picture = ReadFieldBytes(1);
+    description = ReadFieldText(3);
+  }
   CloseDatabase();
+  WritePictureBytes(CardPicture, picture);
+  WriteProperty(CardDescriptionLabel, PropCaption, description);
 }
 
 void OnCardListRightClick(int, int, int) { CloseWindow(CardWindow); }

@@ -1,15 +1,17 @@
 #include "frame/startup.h"
 
+#include "cards/card_tables.h"
 #include "cards/card_units.h"
+#include "files.h"
 #include "frame.h"
 #include "frame/dialog_units.h"
 #include "frame/dialogs.h"
 #include "frame/main_units.h"
+#include "saves/settings.h"
 #include "state/game_state.h"
 #include "state/settings_values.h"
 #include "state/status.h"
 #include "state/travel.h"
-#include "store.h"
 
 namespace {
 
@@ -23,6 +25,9 @@ int StartupRoutine() {
 }  // namespace
 
 int ProgramEntry() {
+  // Every "dat\…" and "snd\…" path is relative: whatever folder the game was
+  // started from, they name the program's files, and nothing is written there.
+  SetCurrentDirectory(RunDirectory());
   EmptyInit();
   RegisterExitRoutine(ExitRoutine);
   StartupRoutine();
@@ -48,10 +53,7 @@ void OnMainWindowCreated() {
   WriteProperty(MainWindow, PropBackgroundPicture, MapBackground);
   RegisterHotKey(WindowHandle(MainWindow), WindowHandle(HotkeyTarget), 2, 0x46);
   // The file is not created here; a missing one is simply not emptied.
-  if (OpenDatabase("dat\\Im01.edb") != 0) {
-    ClearDatabase();
-    CloseDatabase();
-  }
+  EmptyOwnedCards();
   // Set before the first journey: a game length of 0 would end the game and
   // values below 1 would report a death.
   Health = 100;
@@ -74,8 +76,8 @@ void OnMainWindowCreated() {
   ShowMoney();
   ShowDebt();
   // Read after the journey, so that it subtracts nothing.
-  DailyHealthLoss = ReadSettingNumber("分值", "健康");
-  DailyHappinessLoss = ReadSettingNumber("分值", "快乐");
+  DailyHealthLoss = DailyLossInRange(ReadSettingNumber("分值", "健康"));
+  DailyHappinessLoss = DailyLossInRange(ReadSettingNumber("分值", "快乐"));
   LoadWindow(MenuWindow, NoOwner, true);
 }
 

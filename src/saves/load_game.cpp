@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "archive.h"
+#include "cards/card_tables.h"
 #include "files.h"
 #include "frame.h"
 #include "frame/dialogs.h"
 #include "frame/main_units.h"
 #include "frame/table_list.h"
 #include "saves/save_tables.h"
+#include "saves/settings.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"
 #include "state/status.h"
@@ -49,6 +51,16 @@ bool ReadStateRecord(const std::string& file, std::vector<Value>& values) {
   return true;
 }
 
+// Daily losses the settings window could not have set would make every game
+// die on its first day.
+bool HasLossesInRange(const std::vector<Value>& values) {
+  return IsDailyLossInRange(Whole32(values[8])) && IsDailyLossInRange(Whole32(values[9]));
+}
+
+// A save made without a card file holds none; one that holds cards must hold
+// a table every card routine can read.
+bool CardsReadable(const std::string& file) { return !FileExists(file) || IsOwnedCardsTable(file); }
+
 bool Opens(const std::string& file) {
   const bool open = OpenDatabase(file) != 0;
   CloseDatabase();
@@ -83,6 +95,7 @@ void LoadGame() {
   const std::string folder = LoadWorkFolder();
   const std::string market = folder + "\\" + MarketMember;
   const std::string stock = folder + "\\" + StockMember;
+  const std::string cards = folder + "\\" + CardsMember;
   // Members left by an earlier failed load must not stand in for missing ones.
   if (!folder.empty()) {
     RemoveDirectory(folder);
@@ -92,7 +105,8 @@ void LoadGame() {
   // the running game whole.
   std::vector<Value> state;
   if (folder.empty() || DecompressToFolder(ReadTextProperty(SaveFileDialog, PropFileName), folder) != 1 ||
-      !ReadStateRecord(folder + "\\" + StateMember, state) || !Opens(market) || !Opens(stock)) {
+      !ReadStateRecord(folder + "\\" + StateMember, state) || !HasLossesInRange(state) || !Opens(market) ||
+      !Opens(stock) || !CardsReadable(cards)) {
     ShowMessage("读取存档失败！");
     CloseDatabase();
     SetCurrentDirectory(RunDirectory());
@@ -102,7 +116,7 @@ void LoadGame() {
   LoadTableIntoList(market, MarketList, 2);
   LoadTableIntoList(stock, StockList, 3);
   // A save made without a card file leaves the player's cards as they are.
-  CopyFile(folder + "\\" + CardsMember, OwnedCardsFile());
+  CopyFile(cards, OwnedCardsPath());
   SetCurrentDirectory(RunDirectory());
   ShowMoney();
   RefreshStatus();

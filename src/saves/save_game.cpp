@@ -1,6 +1,7 @@
 #include "saves/save_game.h"
 
 #include "archive.h"
+#include "cards/card_tables.h"
 #include "files.h"
 #include "frame/dialogs.h"
 #include "frame/main_units.h"
@@ -51,7 +52,7 @@ bool WriteWorkFolder(const std::string& folder) {
   if (!WriteRows(stock, StockList, 3)) return false;
   if (!WriteState(state)) return false;
   // Without a card file the save simply holds no cards.
-  CopyFile(OwnedCardsFile(), folder + "\\" + CardsMember);
+  CopyFile(OwnedCardsPath(), folder + "\\" + CardsMember);
   return true;
 }
 

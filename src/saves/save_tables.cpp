@@ -16,7 +16,6 @@ std::string InTemporaryFolder(const char* name) {
 
 std::string SaveWorkFolder() { return InTemporaryFolder("vdrn"); }
 std::string LoadWorkFolder() { return InTemporaryFolder("vdrn1"); }
-std::string OwnedCardsFile() { return RunDirectory() + "\\dat\\Im01.edb"; }
 std::string SaveFolder() { return RunDirectory() + "\\save"; }
 
 std::vector<FieldDescription> StateFields() {

@@ -15,8 +15,6 @@ inline constexpr const char* CardsMember = "im01.edb";
 // there is no temporary folder.
 std::string SaveWorkFolder();
 std::string LoadWorkFolder();
-// The player's card file in the program folder.
-std::string OwnedCardsFile();
 // The folder the file dialog starts in.
 std::string SaveFolder();
 

@@ -6,6 +6,10 @@
 #include "state/settings_values.h"
 #include "text.h"
 
+bool IsDailyLossInRange(int32_t loss) { return loss >= 0 && loss <= MostDailyLoss; }
+
+int32_t DailyLossInRange(int32_t loss) { return loss < 0 ? 0 : loss > MostDailyLoss ? MostDailyLoss : loss; }
+
 // The boxes show the file as it stands, not the values in force, so a loaded
 // save's daily losses can be put back by saving the settings.
 void OnSettingsWindowCreated() {
@@ -27,7 +31,9 @@ void SaveSettings() {
   WriteIniValue(file, "随机数", "几率", ReadTextProperty(RandomEventLevelBox, PropContent));
   WriteIniValue(file, "分值", "卡片几率", cardOdds);
   CardOdds = TruncateToInt32(ToNumber(cardOdds));
-  DailyHealthLoss = TruncateToInt32(ToNumber(health));
-  DailyHappinessLoss = TruncateToInt32(ToNumber(happiness));
+  // A loss typed beyond the arrows' range is written as typed, but put into
+  // force within it.
+  DailyHealthLoss = DailyLossInRange(TruncateToInt32(ToNumber(health)));
+  DailyHappinessLoss = DailyLossInRange(TruncateToInt32(ToNumber(happiness)));
   CloseWindow(SettingsWindow);
 }

@@ -48,9 +48,9 @@ void RegisterSettingsLayout() {
   u.push_back(Caption("标签1", "RandomEventLevelCaption", 18, 14, 166, 24, "随机机遇产生系数(3为最高)："));
   u.push_back(SettingBox("编辑框1", "RandomEventLevelBox", 13, 3, 0));
   u.push_back(Caption("标签2", "HealthLossCaption", 18, 38, 104, 24, "一天减少健康数："));
-  u.push_back(SettingBox("编辑框2", "HealthLossBox", 36, 20, 1));
+  u.push_back(SettingBox("编辑框2", "HealthLossBox", 36, MostDailyLoss, 1));
   u.push_back(Caption("标签3", "HappinessLossCaption", 18, 62, 104, 24, "一天减少快乐数："));
-  u.push_back(SettingBox("编辑框3", "HappinessLossBox", 60, 20, 2));
+  u.push_back(SettingBox("编辑框3", "HappinessLossBox", 60, MostDailyLoss, 2));
   u.push_back(Caption("标签8", "CardOddsCaption", 10, 83, 166, 24, "卡片出现几率(1为最高)：").Parent("SettingsBox"));
   u.push_back(SettingBox("编辑框4", "CardOddsBox", 86, 50, 3));
   u.push_back(UnitLayout::GroupBox("分组框2", "AboutBox", 8, 126, 248, 99).Caption("关于《Brevast》").Colours(Yellow));

@@ -1,5 +1,6 @@
 #include "state/new_game.h"
 
+#include "cards/card_tables.h"
 #include "clock.h"
 #include "frame.h"
 #include "frame/dialogs.h"
@@ -7,7 +8,6 @@
 #include "state/game_state.h"
 #include "state/status.h"
 #include "state/travel.h"
-#include "store.h"
 
 void StartNewGame() {
   Day = 0;
@@ -31,10 +31,7 @@ void StartNewGame() {
   Debt = 1000;
   ShowMoney();
   ShowDebt();
-  if (OpenDatabase("dat\\Im01.edb") != 0) {
-    ClearDatabase();
-    CloseDatabase();
-  }
+  EmptyOwnedCards();
 }
 
 void AskPlayAgain() {

@@ -182,6 +182,22 @@ TEST_F(CardsTest, WindowListsEachKindWithItsCountAndShowsTheCardOfItsOwnCity) {
   EXPECT_TRUE(player_->Sounds().empty());
 }
 
+// "h" names the card table record; a city outside 1 to 10 has none, and the
+// card shows nothing rather than the record the table happens to stand on.
+TEST_F(CardsTest, ACardOfACityOutsideOneToTenShowsNoPictureAndNoText) {
+  StartGame();
+  GiveCards({{"健康卡", 1, 4}, {"远方卡", 1, 11}, {"无城卡", 1, 0}, {"负城卡", 1, -3}});
+  std::vector<std::string> shown;
+  InCardWindow([&](Player& p) {
+    for (int row : {0, 1, 0, 2, 0, 3}) {
+      p.ClickRow(CardListView, row);
+      shown.push_back(p.Caption(CardDescriptionLabel));
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"说明4", "", "说明4", "", "说明4", ""}));
+  EXPECT_FALSE(player_->EndedWith().has_value());
+}
+
 TEST_F(CardsTest, WindowStartsEmptyAgainAtEveryOpening) {
   StartGame();
   GiveCards({{"健康卡", 1, 4}});

@@ -194,11 +194,12 @@ class DeathTest : public JourneyTest, public ::testing::WithParamInterface<Death
 
 TEST_P(DeathTest, IsReportedWithAnEpilogueAndDecliningEndsTheProgram) {
   const Death& d = GetParam();
-  WriteSetting("分值", "健康", std::to_string(d.healthLoss));
-  WriteSetting("分值", "快乐", std::to_string(d.happinessLoss));
   // A price event would show a second message; the roll must not come.
   WriteSetting("随机数", "几率", "3");
   StartGame();
+  // Set in force directly: the settings keep losses within 20.
+  DailyHealthLoss = d.healthLoss;
+  DailyHappinessLoss = d.happinessLoss;
   Fame = d.fame;
   std::string healthShown;
   player_->AnswerWith("read the status under the death message", [&](Player& p) {
@@ -230,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(JourneyTest, HealthOfOneSurvives) {
-  WriteSetting("分值", "健康", "99");
   StartGame();
+  DailyHealthLoss = 99;
   Journey();
   EXPECT_EQ(Health, 1);
   EXPECT_TRUE(player_->Messages().empty());
@@ -284,8 +285,8 @@ TEST_F(JourneyTest, PlayingAgainAfterADeathStartsANewGameInsideTheJourney) {
 }
 
 TEST_F(JourneyTest, EveryYesNestsOneMoreGameWhileTheLossesKill) {
-  WriteSetting("分值", "健康", "100");
   StartGame();
+  DailyHealthLoss = 100;
   player_->Answer(MessageOkButton).Answer("确  定");  // dies, plays again
   player_->Answer(MessageOkButton).Answer("确  定");  // the new game's journey dies too
   player_->Answer(MessageOkButton).Answer("取  消");
@@ -330,8 +331,8 @@ TEST_F(JourneyTest, NewGameAfterAGameThatEndedInTheStartCity) {
 // The old debt grows by the new game's factor during its journey, and the
 // old house level is shown until the new values are set.
 TEST_F(JourneyTest, NewGameJourneyRunsOnWhatTheOldGameLeft) {
-  WriteSetting("分值", "健康", "100");
   StartGame();
+  DailyHealthLoss = 100;
   DebtGrowth = 1.05f;
   Debt = 5000;
   HouseLevel = 4;

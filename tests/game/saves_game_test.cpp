@@ -2,12 +2,16 @@
 #include <cfloat>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "archive.h"
+#include "cards/card_units.h"
 #include "files.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
@@ -76,9 +80,18 @@ void WriteTable(const std::string& file, const std::vector<FieldDescription>& fi
   CloseDatabase();
 }
 
+// Changes a table file behind the store's back, as a hand-edited save would.
+void EditTable(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
 const std::vector<FieldDescription> StateTableFields(12, FieldDescription{"字段", FieldNumber, 20});
 const std::vector<FieldDescription> MarketTableFields = {{"mc", FieldText, 100}, {"jg", FieldInt, 20}};
 const std::vector<FieldDescription> StockTableFields = {{"mc", FieldText, 100}, {"jg", FieldInt, 20}, {"sl", FieldInt, 20}};
+const std::vector<FieldDescription> OwnedCardsFields = {{"name", FieldText, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}};
 
 // The values of one game, as the globals hold them.
 struct Snapshot {
@@ -125,8 +138,8 @@ class SavesTest : public QuietGameTest {
 
   void WriteCards(const std::vector<std::string>& names) {
     std::vector<std::vector<Value>> records;
-    for (const std::string& n : names) records.push_back({n, 1});
-    WriteTable(CardFile(), {{"名称", FieldText, 18}, {"数量", FieldInt, 4}}, records);
+    for (const std::string& n : names) records.push_back({n, 1, 1});
+    WriteTable(CardFile(), OwnedCardsFields, records);
   }
 
   void CloseSettings() {
@@ -454,6 +467,50 @@ TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
          good(f, true, true, true);
          ASSERT_TRUE(WriteFileBytes(f + "/vdrn1.edb", "not a table"));
        })},
+      {"a daily health loss beyond the settings", Craft("health21", [&](const std::string& f) {
+         good(f, false, true, true);
+         std::vector<Value> state = goodState;
+         state[8] = 21;
+         WriteTable(f + "/vdrn.edb", StateTableFields, {state});
+       })},
+      {"a daily happiness loss of 100", Craft("happiness100", [&](const std::string& f) {
+         good(f, false, true, true);
+         std::vector<Value> state = goodState;
+         state[9] = 100;
+         WriteTable(f + "/vdrn.edb", StateTableFields, {state});
+       })},
+      {"a negative daily loss", Craft("negative", [&](const std::string& f) {
+         good(f, false, true, true);
+         std::vector<Value> state = goodState;
+         state[8] = -1;
+         WriteTable(f + "/vdrn.edb", StateTableFields, {state});
+       })},
+      {"a card table of other fields", Craft("otherfields", [&](const std::string& f) {
+         good(f, true, true, true);
+         WriteTable(f + "/im01.edb", {{"名称", FieldText, 18}, {"数量", FieldInt, 4}}, {{"名声卡", 1}});
+       })},
+      {"a card table with a text count field", Craft("textcount", [&](const std::string& f) {
+         good(f, true, true, true);
+         WriteTable(f + "/im01.edb", {{"name", FieldText, 20}, {"n", FieldText, 4}, {"h", FieldInt, 4}},
+                    {{"名声卡", "1", 1}});
+       })},
+      {"a card count that is no number", Craft("wordcount", [&](const std::string& f) {
+         good(f, true, true, true);
+         WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}});
+         EditTable(f + "/im01.edb", "UPDATE records SET f2 = '很多'");
+       })},
+      {"a card without a city", Craft("nocity", [&](const std::string& f) {
+         good(f, true, true, true);
+         WriteTable(f + "/im01.edb", OwnedCardsFields, {{"健康卡", 1, 4}, {"名声卡", 1}});
+       })},
+      {"a card file that is no table", Craft("cardgarbage", [&](const std::string& f) {
+         good(f, true, true, true);
+         ASSERT_TRUE(WriteFileBytes(f + "/im01.edb", "not a table"));
+       })},
+      {"ten thousand empty members", Craft("many", [&](const std::string& f) {
+         good(f, true, true, true);
+         for (int i = 0; i < 10000; ++i) std::ofstream(f + "/m" + std::to_string(i));
+       })},
   };
   WriteCards({"升级卡"});
   const std::string cards = ReadFileBytes(CardFile());
@@ -574,6 +631,82 @@ TEST_F(SavesTest, ASaveOfTheLastDayEndsTheGameWithTheNextJourney) {
   Journey();
   EXPECT_EQ(Day, 31);
   EXPECT_EQ(player_->ModalWindows(), std::vector<std::string>{"ResultWindow"});
+}
+
+TEST_F(SavesTest, DailyLossesAtTheEndsOfTheSettingsRangeLoad) {
+  StartGame();
+  struct Case {
+    int32_t health, happiness;
+  };
+  int n = 0;
+  for (Case c : {Case{0, 20}, Case{20, 0}, Case{1, 1}}) {
+    SCOPED_TRACE(std::to_string(c.health) + "/" + std::to_string(c.happiness));
+    const std::string file = Craft("losses" + std::to_string(++n), [&](const std::string& f) {
+      WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 7, 8, c.health, c.happiness, 30, 1.2f}});
+      WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
+      WriteTable(f + "/vdrn2.edb", StockTableFields, {});
+    });
+    player_->ClearRecords();
+    Load(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+    EXPECT_EQ(DailyHealthLoss, c.health);
+    EXPECT_EQ(DailyHappinessLoss, c.happiness);
+  }
+}
+
+// A save whose card table the card routines could not read is refused, so
+// the player's cards stay readable: drawing and picking a card after it
+// runs without a run-time error.
+TEST_F(SavesTest, AfterAHostileCardTableIsRefusedCardsAreDrawnAndPickedAsEver) {
+  WriteTable(folder_ + "/dat/Card.edb", {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}},
+             {{Value(), "名声", "说明1"}, {Value(), "清仓", "说明2"}});
+  StartGame();
+  WriteCards({"名声卡"});
+  const std::string hostile = Craft("hostile", [&](const std::string& f) {
+    WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 7, 8, 9, 10, 30, 1.2f}});
+    WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
+    WriteTable(f + "/vdrn2.edb", StockTableFields, {});
+    WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}, {"清仓卡", 1, 2}});
+    EditTable(f + "/im01.edb", "UPDATE records SET f2 = '很多' WHERE f1 = '名声卡'; UPDATE records SET f3 = x'00'");
+  });
+  FailedLoad(hostile);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
+
+  CardOdds = 1;
+  player_->ClearRecords();
+  Journey();  // city 1 gives "名声卡"
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+  std::string description;
+  player_->AnswerWith("pick the card", [&](Player& p) {
+    p.ClickRow(CardListView, 0);
+    description = p.Caption(CardDescriptionLabel);
+    p.RightPressOn(CardListView);
+  });
+  player_->PressOn(CardSpot);
+  EXPECT_FALSE(player_->EndedWith().has_value());
+  EXPECT_EQ(description, "说明1");
+  ASSERT_NE(OpenDatabase(CardFile()), 0);
+  EXPECT_EQ(RecordCount(), 1);
+  EXPECT_EQ(ReadFieldText(1), "名声卡");
+  EXPECT_EQ(ReadFieldInt32(2), 2);
+  CloseDatabase();
+}
+
+TEST_F(SavesTest, ASaveRemovesWhatAKilledSaveLeftBesideItsFile) {
+  StartGame();
+  const std::string file = SaveFile("x.sav");
+  // A killed write's sibling, and files of the player's own that only look alike.
+  ASSERT_TRUE(WriteFileBytes(file + ".brevast-Ab12Cd", "half an archive"));
+  const std::vector<std::string> kept = {"x.sav.backup", "x.sav.brevast-note.txt", "y.sav.brevast-Ab12Cd"};
+  for (const std::string& name : kept) ASSERT_TRUE(WriteFileBytes(SaveFile(name), "mine"));
+  Save(file);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_ + "/save")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("x.sav");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 }  // namespace
