@@ -1,14 +1,20 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "cards/card_tables.h"
 #include "files.h"
 #include "frame.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
+#include "frame/menu.h"
 #include "frame/startup.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "state/settings_values.h"
+#include "store.h"
+#include "text.h"
 
 namespace {
 
@@ -131,6 +137,143 @@ TEST_F(StartupTest, ScreenOfExactly800StartsWhateverItsHeight) {
   StartGame();
   EXPECT_EQ(Day, 1);
   EXPECT_FALSE(player_->EndedWith().has_value());
+}
+
+// A daily loss beyond what the settings window allows would end every game
+// on its first day; the file's values are taken within its range.
+TEST_F(StartupTest, DailyLossesAreTakenWithinTheSettingsRange) {
+  struct Case {
+    const char* health;
+    const char* happiness;
+    int32_t healthLoss, happinessLoss;
+  };
+  const Case cases[] = {{"100", "21", 20, 20}, {"-5", "20", 0, 20}, {"1", "0", 1, 0}, {"150.5", "abc", 20, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.health) + "/" + c.happiness);
+    TearDown();
+    SetUp();
+    NoPriceEvents();
+    WriteSetting("分值", "健康", c.health);
+    WriteSetting("分值", "快乐", c.happiness);
+    StartGame();
+    EXPECT_EQ(DailyHealthLoss, c.healthLoss);
+    EXPECT_EQ(DailyHappinessLoss, c.happinessLoss);
+    // A journey, and a new game's first journey, are survived.
+    Journey();
+    EXPECT_EQ(Health, 100 - c.healthLoss);
+    player_->Run(StartNewGame);
+    EXPECT_EQ(Day, 1);
+    EXPECT_TRUE(player_->Messages().empty());
+  }
+}
+
+// Two cards: city 1 gives "名声卡", city 2 "清仓卡".
+void WriteTwoCardTable() {
+  ASSERT_NE(CreateDatabase(CardTableFile, {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}}), 0);
+  ASSERT_NE(OpenDatabase(CardTableFile), 0);
+  AddRecord({Value(), "名声", "说明1"});
+  AddRecord({Value(), "清仓", "说明2"});
+  CloseDatabase();
+}
+
+// Each held card as name and count.
+std::vector<std::string> HeldCards() {
+  std::vector<std::string> names;
+  if (OpenDatabase(OwnedCardsFile) == 0) return names;
+  GotoFirstRecord();
+  for (int64_t r = RecordCount(); r > 0; --r, NextRecord()) names.push_back(ReadFieldText(1) + ToText(ReadFieldInt32(2)));
+  CloseDatabase();
+  return names;
+}
+
+// The player's card file is emptied at start and by a new game; one that is
+// no table of the player's cards is replaced by the empty template, so the
+// next card drawn is kept rather than ending the game with a run-time error.
+TEST_F(StartupTest, ADamagedCardFileIsMadeAnewAtStartAndByANewGame) {
+  auto table = [](const std::vector<FieldDescription>& fields, const std::vector<Value>& record) {
+    ASSERT_NE(CreateDatabase(OwnedCardsFile, fields), 0);
+    ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
+    ASSERT_NE(AddRecord(record), 0);
+    CloseDatabase();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"bytes that are no table", [] { ASSERT_TRUE(WriteFileBytes(OwnedCardsFile, "no table at all")); }},
+      {"another table", [&] { table({{"名称", FieldText, 18}, {"数量", FieldInt, 4}}, {"名声卡", 1}); }},
+      {"a count of text", [&] { table({{"name", FieldText, 20}, {"n", FieldText, 4}, {"h", FieldInt, 4}}, {"名声卡", "1", 1}); }},
+      {"a name of numbers", [&] { table({{"name", FieldInt, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}}, {5, 1, 1}); }},
+      {"a fourth field", [&] {
+         table({{"name", FieldText, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}, {"x", FieldText, 4}}, {"名声卡", 1, 1, "x"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    journeys_ = 0;
+    NoPriceEvents();
+    WriteSetting("分值", "卡片几率", "1");
+    WriteTwoCardTable();
+    c.damage();
+    StartGame();
+    EXPECT_EQ(ReadFileBytes(OwnedCardsFile), OwnedCardsTemplate());
+    Journey();
+    Journey();
+    Journey();
+    EXPECT_EQ(HeldCards(), (std::vector<std::string>{"名声卡2", "清仓卡1"}));
+
+    // The new game's own journey draws no card here: the file is healed last.
+    CardOdds = 1000000;
+    c.damage();
+    player_->Run(StartNewGame);
+    EXPECT_TRUE(IsOwnedCardsTable(OwnedCardsFile));
+    EXPECT_EQ(HeldCards(), std::vector<std::string>{});
+    EXPECT_FALSE(player_->EndedWith().has_value());
+  }
+}
+
+TEST_F(StartupTest, AMissingCardFileIsNotMadeAtStart) {
+  StartGame();
+  EXPECT_FALSE(FileExists(OwnedCardsFile));
+}
+
+// A desktop launcher or a terminal may start the game anywhere: the program
+// works in its own folder and writes nothing where it was started.
+TEST_F(StartupTest, StartedFromAnotherFolderItKeepsItsCardsInTheProgramFolder) {
+  NoPriceEvents();
+  WriteSetting("分值", "卡片几率", "1");
+  WriteTwoCardTable();
+  const std::string elsewhere = folder_ + "-elsewhere";
+  std::filesystem::create_directories(elsewhere + "/dat");
+  ASSERT_TRUE(SetCurrentDirectory(elsewhere));
+  StartGame();
+  EXPECT_EQ(CurrentDirectory(), folder_);
+  Journey();  // city 1 gives its card
+  EXPECT_EQ(DrawnCardName, "名声卡");
+  ASSERT_NE(OpenDatabase(folder_ + "/dat/Im01.edb"), 0);
+  EXPECT_EQ(RecordCount(), 1);
+  EXPECT_EQ(ReadFieldText(1), "名声卡");
+  CloseDatabase();
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere + "/dat"));
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(elsewhere)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"dat"});
+  std::filesystem::remove_all(elsewhere);
+}
+
+// The settings that ship with the game give the forum buttons a web address.
+TEST_F(StartupTest, TheShippedSettingsGiveTheForumButtonItsAddress) {
+  ASSERT_TRUE(CopyFile(BREVAST_DATA_DIR "/install.ini", InstallIniPath()));
+  player_->AnswerWith("press the forum button", [](Player& p) {
+    p.Click("下载游戏DIY编辑器");
+    p.Click("进入游戏");
+  });
+  player_->Start(ProgramEntry);
+  EXPECT_EQ(player_->Opened(), std::vector<std::string>{"https://brevast.org/forum/"});
+  EXPECT_EQ(ForumAddress(), "https://brevast.org/forum/");
 }
 
 }  // namespace
