@@ -185,6 +185,10 @@ TEST_F(CardsTest, WindowListsEachKindWithItsCountAndShowsTheCardOfItsOwnCity) {
 // "h" names the card table record; a city outside 1 to 10 has none, and the
 // card shows nothing rather than the record the table happens to stand on.
 TEST_F(CardsTest, ACardOfACityOutsideOneToTenShowsNoPictureAndNoText) {
+  // A record past the ten cities is no city's card either.
+  std::vector<std::string> names = TenNames;
+  names.push_back("多余");
+  WriteCardTable(names);
   StartGame();
   GiveCards({{"健康卡", 1, 4}, {"远方卡", 1, 11}, {"无城卡", 1, 0}, {"负城卡", 1, -3}});
   std::vector<std::string> shown;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "richlist_fixture.h"
@@ -327,6 +328,10 @@ TEST_F(RichListTest, AnEntryKilledAtAnyStepLeavesTheOldTableOrTheNewOne) {
   sorted.insert(sorted.begin() + 6, {"", "新", "450", "90", "70", "85", "三级"});
   sorted.pop_back();
 
+  // Each run starts from the same file, so the kills walk through one
+  // sequence of calls.
+  const std::string oldFile = ReadFileBytes(RichListPath());
+  const std::string journal = NativePath(RichListPath()) + "-journal";
   int oldSeen = 0, newSeen = 0;
   bool finished = false;
   for (int calls = 0; !finished && calls < 100000; ++calls) {
@@ -334,11 +339,12 @@ TEST_F(RichListTest, AnEntryKilledAtAnyStepLeavesTheOldTableOrTheNewOne) {
     const Rows now = RichListRecords();
     if (now == old) {
       ++oldSeen;
-      continue;
+    } else {
+      EXPECT_EQ(now, sorted) << "killed at call " << calls;
+      ++newSeen;
     }
-    EXPECT_EQ(now, sorted) << "killed at call " << calls;
-    ++newSeen;
-    if (!finished) WriteTenRecords();
+    std::filesystem::remove(journal);
+    if (!finished) std::ofstream(NativePath(RichListPath()), std::ios::binary) << oldFile;
   }
   EXPECT_TRUE(finished);
   EXPECT_EQ(RichListRecords(), sorted);

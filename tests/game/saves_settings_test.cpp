@@ -157,6 +157,25 @@ TEST_F(SettingsTest, EnterSavesTheBoxTextsAsTypedAndPutsThemInForce) {
   EXPECT_EQ(Health, health - 12);
 }
 
+// The boxes take typed numbers beyond their arrows: the file keeps the text,
+// but the losses in force stay within the arrows' range.
+TEST_F(SettingsTest, TypedLossesBeyondTheArrowsAreWrittenButTakenWithinTheirRange) {
+  StartGame();
+  const Boxes typed{"100", "-5", "4", "3"};
+  OpenAndLook([&](Player& p) {
+    TypeBoxes(p, typed);
+    p.Click(SaveSettingsButton);
+  });
+  EXPECT_EQ(ReadFile(), typed);
+  EXPECT_EQ(DailyHealthLoss, 20);
+  EXPECT_EQ(DailyHappinessLoss, 0);
+  CardOdds = 1000000;
+  Journey();
+  EXPECT_EQ(Health, 80);
+  EXPECT_EQ(Happiness, 100);
+  EXPECT_TRUE(player_->Messages().empty());
+}
+
 TEST_F(SettingsTest, ClosingTheWindowOtherwiseKeepsFileAndValues) {
   WriteSetting("分值", "健康", "4");
   StartGame();
