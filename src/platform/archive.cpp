@@ -17,7 +17,7 @@ namespace {
 // A save has four members of a few tens of KB; anything far beyond is no
 // save and must not keep the game busy unpacking it.
 constexpr zip_int64_t kMaxMembers = 32;
-constexpr zip_uint64_t kMaxTotal = 8ull << 20;
+constexpr zip_uint64_t kMaxTotal = 4ull << 20;
 
 // The bytes of an archive with no members.
 const char kEmptyArchive[22] = {'P', 'K', 5, 6};

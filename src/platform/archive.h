@@ -6,7 +6,7 @@
 // own name; the archive is replaced atomically.
 int CompressToFile(const std::string& folder, const std::string& archive);
 // Accepts only plain member names (no folder part, "..", absolute path or
-// link), at most 32 members and 8 MiB in all, from an archive file of at most
-// 8 MiB; writes nothing outside the folder, and nothing at all for an archive
+// link), at most 32 members and 4 MiB in all, from an archive file of at most
+// 4 MiB; writes nothing outside the folder, and nothing at all for an archive
 // it refuses.
 int DecompressToFolder(const std::string& archive, const std::string& folder);

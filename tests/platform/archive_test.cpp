@@ -91,8 +91,8 @@ TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
 }
 
 TEST_F(Archive, HostileArchivesWriteNothing) {
-  const std::string big(8 * 1024 * 1024 + 1, '\0');
-  const std::string large(3 * 1024 * 1024, '\0');
+  const std::string big(4 * 1024 * 1024 + 1, '\0');
+  const std::string large(1536 * 1024, '\0');
   std::vector<Member> tooMany, tenThousand, longNames;
   for (int i = 0; i < 33; ++i) tooMany.push_back({"m" + std::to_string(i), "x"});
   for (int i = 0; i < 10000; ++i) tenThousand.push_back({"m" + std::to_string(i), ""});
@@ -110,11 +110,11 @@ TEST_F(Archive, HostileArchivesWriteNothing) {
       {"dot dot", {{"..", "x"}}},
       {"folder member", {{"sub/", ""}}},
       {"link", {{"evil", (folder / "outside").c_str(), S_IFLNK | 0777}}},
-      {"member over 8 MiB", {{"big", big}}},
-      {"over 8 MiB in all", {{"l1", large}, {"l2", large}, {"l3", large}}},
+      {"member over 4 MiB", {{"big", big}}},
+      {"over 4 MiB in all", {{"l1", large}, {"l2", large}, {"l3", large}}},
       {"33 members", tooMany},
       {"10,000 empty members", tenThousand},
-      {"an archive file over 8 MiB", longNames},
+      {"an archive file over 4 MiB", longNames},
   };
   for (const Case& c : cases) {
     std::string save = folder / "hostile.sav";
@@ -125,11 +125,12 @@ TEST_F(Archive, HostileArchivesWriteNothing) {
   }
 }
 
-// A save's members with room to spare: as many as 32 and 8 MiB in all.
-TEST_F(Archive, UpToThirtyTwoMembersAndEightMiBUnpack) {
+// A save is four members of a few tens of KB; there is room for as many as
+// 32 members and 4 MiB in all.
+TEST_F(Archive, UpToThirtyTwoMembersAndFourMiBUnpack) {
   std::vector<Member> members;
   for (int i = 0; i < 31; ++i) members.push_back({"m" + std::to_string(i), std::string(1000, 'a')});
-  members.push_back({"last", std::string(8 * 1024 * 1024 - 31 * 1000, 'b')});
+  members.push_back({"last", std::string(4 * 1024 * 1024 - 31 * 1000, 'b')});
   MakeArchive(folder / "full.sav", members);
   ASSERT_EQ(DecompressToFolder(folder / "full.sav", folder / "vdrn1"), 1);
   EXPECT_EQ(FolderNames(folder / "vdrn1").size(), 32u);
