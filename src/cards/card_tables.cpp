@@ -31,8 +31,8 @@ const std::string& OwnedCardsTemplate() {
 }
 
 void WriteOwnedCardsTemplate() {
-  // The result is not looked at: the table is opened again at once and simply
-  // stays missing.
+  // Not looked at: a failed write leaves no table, and the open that follows
+  // simply finds none.
   WriteFileBytes(OwnedCardsPath(), OwnedCardsTemplate());
 }
 

@@ -507,9 +507,9 @@ TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
          good(f, true, true, true);
          ASSERT_TRUE(WriteFileBytes(f + "/im01.edb", "not a table"));
        })},
-      {"ten thousand empty members", Craft("many", [&](const std::string& f) {
+      {"more members than a save could have", Craft("many", [&](const std::string& f) {
          good(f, true, true, true);
-         for (int i = 0; i < 10000; ++i) std::ofstream(f + "/m" + std::to_string(i));
+         for (int i = 0; i < 30; ++i) std::ofstream(f + "/m" + std::to_string(i));
        })},
   };
   WriteCards({"升级卡"});

@@ -33,6 +33,59 @@ void MakeArchive(const std::string& path, const std::vector<Member>& members) {
   ASSERT_EQ(zip_close(zip), 0);
 }
 
+// The bytes of an archive of this many empty stored members, written out by
+// hand: libzip takes long to pack thousands.
+std::string EmptyMembersArchive(uint16_t count) {
+  std::string local, central;
+  auto put = [](std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+  };
+  for (uint16_t i = 0; i < count; ++i) {
+    const std::string name = "m" + std::to_string(i);
+    const uint32_t offset = static_cast<uint32_t>(local.size());
+    put(local, 0x04034b50, 4);
+    put(local, 20, 2);                 // version needed
+    put(local, 0, 2);                  // flags
+    put(local, 0, 2);                  // stored
+    put(local, 0, 2);                  // time
+    put(local, 0x21, 2);               // date: 1980-01-01
+    put(local, 0, 4);                  // crc, sizes
+    put(local, 0, 4);
+    put(local, 0, 4);
+    put(local, static_cast<uint32_t>(name.size()), 2);
+    put(local, 0, 2);
+    local += name;
+    put(central, 0x02014b50, 4);
+    put(central, 0x031E, 2);           // made on Unix
+    put(central, 20, 2);
+    put(central, 0, 2);
+    put(central, 0, 2);
+    put(central, 0, 2);
+    put(central, 0x21, 2);
+    put(central, 0, 4);
+    put(central, 0, 4);
+    put(central, 0, 4);
+    put(central, static_cast<uint32_t>(name.size()), 2);
+    put(central, 0, 2);                // extra
+    put(central, 0, 2);                // comment
+    put(central, 0, 2);                // disk
+    put(central, 0, 2);                // internal attributes
+    put(central, (S_IFREG | 0644) << 16, 4);
+    put(central, offset, 4);
+    central += name;
+  }
+  std::string archive = local + central;
+  put(archive, 0x06054b50, 4);
+  put(archive, 0, 2);
+  put(archive, 0, 2);
+  put(archive, count, 2);
+  put(archive, count, 2);
+  put(archive, static_cast<uint32_t>(central.size()), 4);
+  put(archive, static_cast<uint32_t>(local.size()), 4);
+  put(archive, 0, 2);
+  return archive;
+}
+
 class Archive : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -93,11 +146,10 @@ TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
 TEST_F(Archive, HostileArchivesWriteNothing) {
   const std::string big(4 * 1024 * 1024 + 1, '\0');
   const std::string large(1536 * 1024, '\0');
-  std::vector<Member> tooMany, tenThousand, longNames;
+  std::vector<Member> tooMany, longNames;
   for (int i = 0; i < 33; ++i) tooMany.push_back({"m" + std::to_string(i), "x"});
-  for (int i = 0; i < 10000; ++i) tenThousand.push_back({"m" + std::to_string(i), ""});
-  // Few members, but a directory far larger than any save.
-  for (int i = 0; i < 200; ++i) longNames.push_back({std::to_string(i) + std::string(60000, 'n'), ""});
+  // Few members, but a directory larger than any save.
+  for (int i = 0; i < 40; ++i) longNames.push_back({std::to_string(i) + std::string(60000, 'n'), ""});
   struct Case {
     const char* what;
     std::vector<Member> members;
@@ -113,7 +165,6 @@ TEST_F(Archive, HostileArchivesWriteNothing) {
       {"member over 4 MiB", {{"big", big}}},
       {"over 4 MiB in all", {{"l1", large}, {"l2", large}, {"l3", large}}},
       {"33 members", tooMany},
-      {"10,000 empty members", tenThousand},
       {"an archive file over 4 MiB", longNames},
   };
   for (const Case& c : cases) {
@@ -123,6 +174,19 @@ TEST_F(Archive, HostileArchivesWriteNothing) {
     EXPECT_TRUE(FolderNames(folder / "vdrn1").empty()) << c.what;
     EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"hostile.sav", "vdrn", "vdrn1"})) << c.what;
   }
+}
+
+// 902 KB of 10,000 empty members: refused before anything is written.
+TEST_F(Archive, TenThousandEmptyMembersAreRefused) {
+  const std::string save = folder / "many.sav";
+  WriteTestFile(save, EmptyMembersArchive(10000));
+  ASSERT_GT(ReadTestFile(save).size(), 800000u);
+  EXPECT_NE(DecompressToFolder(save, folder / "vdrn1"), 1);
+  EXPECT_TRUE(FolderNames(folder / "vdrn1").empty());
+  // The same hand-made form with a save's count of members unpacks.
+  WriteTestFile(save, EmptyMembersArchive(4));
+  EXPECT_EQ(DecompressToFolder(save, folder / "vdrn1"), 1);
+  EXPECT_EQ(FolderNames(folder / "vdrn1"), (std::vector<std::string>{"m0", "m1", "m2", "m3"}));
 }
 
 // A save is four members of a few tens of KB; there is room for as many as
