@@ -658,8 +658,7 @@ TEST_F(SavesTest, DailyLossesAtTheEndsOfTheSettingsRangeLoad) {
 // the player's cards stay readable: drawing and picking a card after it
 // runs without a run-time error.
 TEST_F(SavesTest, AfterAHostileCardTableIsRefusedCardsAreDrawnAndPickedAsEver) {
-  WriteTable(folder_ + "/dat/Card.edb", {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}},
-             {{Value(), "名声", "说明1"}, {Value(), "清仓", "说明2"}});
+  WriteCardTable({"名声", "清仓"});
   StartGame();
   WriteCards({"名声卡"});
   const std::string hostile = Craft("hostile", [&](const std::string& f) {

@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "cards/card_tables.h"
 #include "files.h"
@@ -141,40 +140,39 @@ TEST_F(StartupTest, ScreenOfExactly800StartsWhateverItsHeight) {
 
 // A daily loss beyond what the settings window allows would end every game
 // on its first day; the file's values are taken within its range.
-TEST_F(StartupTest, DailyLossesAreTakenWithinTheSettingsRange) {
-  struct Case {
-    const char* health;
-    const char* happiness;
-    int32_t healthLoss, happinessLoss;
-  };
-  const Case cases[] = {{"100", "21", 20, 20}, {"-5", "20", 0, 20}, {"1", "0", 1, 0}, {"150.5", "abc", 20, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.health) + "/" + c.happiness);
-    TearDown();
-    SetUp();
-    NoPriceEvents();
-    WriteSetting("分值", "健康", c.health);
-    WriteSetting("分值", "快乐", c.happiness);
-    StartGame();
-    EXPECT_EQ(DailyHealthLoss, c.healthLoss);
-    EXPECT_EQ(DailyHappinessLoss, c.happinessLoss);
-    // A journey, and a new game's first journey, are survived.
-    Journey();
-    EXPECT_EQ(Health, 100 - c.healthLoss);
-    player_->Run(StartNewGame);
-    EXPECT_EQ(Day, 1);
-    EXPECT_TRUE(player_->Messages().empty());
-  }
+struct StoredLosses {
+  const char* name;
+  const char* health;
+  const char* happiness;
+  int32_t healthLoss, happinessLoss;
+};
+
+void PrintTo(const StoredLosses& c, std::ostream* out) { *out << c.name; }
+
+class DailyLossSettingTest : public StartupTest, public ::testing::WithParamInterface<StoredLosses> {};
+
+TEST_P(DailyLossSettingTest, IsTakenWithinTheSettingsRange) {
+  const StoredLosses& c = GetParam();
+  NoPriceEvents();
+  WriteSetting("分值", "健康", c.health);
+  WriteSetting("分值", "快乐", c.happiness);
+  StartGame();
+  EXPECT_EQ(DailyHealthLoss, c.healthLoss);
+  EXPECT_EQ(DailyHappinessLoss, c.happinessLoss);
+  // A journey, and a new game's first journey, are survived.
+  Journey();
+  EXPECT_EQ(Health, 100 - c.healthLoss);
+  player_->Run(StartNewGame);
+  EXPECT_EQ(Day, 1);
+  EXPECT_TRUE(player_->Messages().empty());
 }
 
-// Two cards: city 1 gives "名声卡", city 2 "清仓卡".
-void WriteTwoCardTable() {
-  ASSERT_NE(CreateDatabase(CardTableFile, {{"图片", FieldBytes, 0}, {"名称", FieldText, 18}, {"说明", FieldText, 100}}), 0);
-  ASSERT_NE(OpenDatabase(CardTableFile), 0);
-  AddRecord({Value(), "名声", "说明1"});
-  AddRecord({Value(), "清仓", "说明2"});
-  CloseDatabase();
-}
+INSTANTIATE_TEST_SUITE_P(Files, DailyLossSettingTest,
+                         ::testing::Values(StoredLosses{"AboveTheRange", "100", "21", 20, 20},
+                                           StoredLosses{"Negative", "-5", "20", 0, 20},
+                                           StoredLosses{"AtTheEnds", "1", "0", 1, 0},
+                                           StoredLosses{"FractionAndText", "150.5", "abc", 20, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each held card as name and count.
 std::vector<std::string> HeldCards() {
@@ -186,54 +184,68 @@ std::vector<std::string> HeldCards() {
   return names;
 }
 
+void WriteOwnedCards(const std::vector<FieldDescription>& fields, const std::vector<Value>& record) {
+  ASSERT_NE(CreateDatabase(OwnedCardsFile, fields), 0);
+  ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
+  ASSERT_NE(AddRecord(record), 0);
+  CloseDatabase();
+}
+
+struct DamagedCards {
+  const char* name;
+  void (*damage)();
+};
+
+void PrintTo(const DamagedCards& c, std::ostream* out) { *out << c.name; }
+
+class DamagedCardFileTest : public StartupTest, public ::testing::WithParamInterface<DamagedCards> {};
+
 // The player's card file is emptied at start and by a new game; one that is
 // no table of the player's cards is replaced by the empty template, so the
 // next card drawn is kept rather than ending the game with a run-time error.
-TEST_F(StartupTest, ADamagedCardFileIsMadeAnewAtStartAndByANewGame) {
-  auto table = [](const std::vector<FieldDescription>& fields, const std::vector<Value>& record) {
-    ASSERT_NE(CreateDatabase(OwnedCardsFile, fields), 0);
-    ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
-    ASSERT_NE(AddRecord(record), 0);
-    CloseDatabase();
-  };
-  struct Case {
-    const char* what;
-    std::function<void()> damage;
-  };
-  const Case cases[] = {
-      {"bytes that are no table", [] { ASSERT_TRUE(WriteFileBytes(OwnedCardsFile, "no table at all")); }},
-      {"another table", [&] { table({{"名称", FieldText, 18}, {"数量", FieldInt, 4}}, {"名声卡", 1}); }},
-      {"a count of text", [&] { table({{"name", FieldText, 20}, {"n", FieldText, 4}, {"h", FieldInt, 4}}, {"名声卡", "1", 1}); }},
-      {"a name of numbers", [&] { table({{"name", FieldInt, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}}, {5, 1, 1}); }},
-      {"a fourth field", [&] {
-         table({{"name", FieldText, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}, {"x", FieldText, 4}}, {"名声卡", 1, 1, "x"});
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    journeys_ = 0;
-    NoPriceEvents();
-    WriteSetting("分值", "卡片几率", "1");
-    WriteTwoCardTable();
-    c.damage();
-    StartGame();
-    EXPECT_EQ(ReadFileBytes(OwnedCardsFile), OwnedCardsTemplate());
-    Journey();
-    Journey();
-    Journey();
-    EXPECT_EQ(HeldCards(), (std::vector<std::string>{"名声卡2", "清仓卡1"}));
+TEST_P(DamagedCardFileTest, IsMadeAnewAtStartAndByANewGame) {
+  const DamagedCards& c = GetParam();
+  NoPriceEvents();
+  WriteSetting("分值", "卡片几率", "1");
+  WriteCardTable({"名声", "清仓"});  // city 1 gives "名声卡", city 2 "清仓卡"
+  c.damage();
+  StartGame();
+  EXPECT_EQ(ReadFileBytes(OwnedCardsFile), OwnedCardsTemplate());
+  Journey();
+  Journey();
+  Journey();
+  EXPECT_EQ(HeldCards(), (std::vector<std::string>{"名声卡2", "清仓卡1"}));
 
-    // The new game's own journey draws no card here: the file is healed last.
-    CardOdds = 1000000;
-    c.damage();
-    player_->Run(StartNewGame);
-    EXPECT_TRUE(IsOwnedCardsTable(OwnedCardsFile));
-    EXPECT_EQ(HeldCards(), std::vector<std::string>{});
-    EXPECT_FALSE(player_->EndedWith().has_value());
-  }
+  // The new game's own journey draws no card here: the file is healed last.
+  CardOdds = 1000000;
+  c.damage();
+  player_->Run(StartNewGame);
+  EXPECT_TRUE(IsOwnedCardsTable(OwnedCardsFile));
+  EXPECT_EQ(HeldCards(), std::vector<std::string>{});
+  EXPECT_FALSE(player_->EndedWith().has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedCardFileTest,
+    ::testing::Values(
+        DamagedCards{"NoTable", [] { ASSERT_TRUE(WriteFileBytes(OwnedCardsFile, "no table at all")); }},
+        DamagedCards{"AnotherTable",
+                     [] { WriteOwnedCards({{"名称", FieldText, 18}, {"数量", FieldInt, 4}}, {"名声卡", 1}); }},
+        DamagedCards{"CountOfText",
+                     [] {
+                       WriteOwnedCards({{"name", FieldText, 20}, {"n", FieldText, 4}, {"h", FieldInt, 4}},
+                                       {"名声卡", "1", 1});
+                     }},
+        DamagedCards{"NameOfNumbers",
+                     [] {
+                       WriteOwnedCards({{"name", FieldInt, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}}, {5, 1, 1});
+                     }},
+        DamagedCards{"AFourthField",
+                     [] {
+                       WriteOwnedCards({{"name", FieldText, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}, {"x", FieldText, 4}},
+                                       {"名声卡", 1, 1, "x"});
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, AMissingCardFileIsNotMadeAtStart) {
   StartGame();
@@ -245,7 +257,7 @@ TEST_F(StartupTest, AMissingCardFileIsNotMadeAtStart) {
 TEST_F(StartupTest, StartedFromAnotherFolderItKeepsItsCardsInTheProgramFolder) {
   NoPriceEvents();
   WriteSetting("分值", "卡片几率", "1");
-  WriteTwoCardTable();
+  WriteCardTable({"名声", "清仓"});  // city 1 gives "名声卡", city 2 "清仓卡"
   const std::string elsewhere = folder_ + "-elsewhere";
   std::filesystem::create_directories(elsewhere + "/dat");
   ASSERT_TRUE(SetCurrentDirectory(elsewhere));
