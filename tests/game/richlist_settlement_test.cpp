@@ -31,13 +31,17 @@ bool KillAtCall(int calls, const std::function<void()>& work) {
     return false;
   }
   if (child == 0) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(2);
     raise(SIGSTOP);
     work();
     _exit(0);
   }
   int status = 0;
   waitpid(child, &status, 0);
+  if (!WIFSTOPPED(status)) {
+    ADD_FAILURE() << "the child cannot be traced";
+    return false;
+  }
   ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   int signal = 0, entered = 0;
   bool inside = false;
