@@ -69,8 +69,8 @@ bool ReadFieldYesNo(int n);
 
 // First record in file order whose field 1 equals the text; non-zero if found.
 int FindRecord(const std::string& field1Text);
-// Makes current the record with the least value of the field (always 3 here);
-// the first of equal ones. A key that is no number is run-time error 7.
+// Makes current the record with the least value of the field; the first of
+// equal ones. A key that is no number is run-time error 7.
 int GotoMinimumRecord(int field);
 
 // Appends a record and makes it current; each value is converted to its
