@@ -2,20 +2,13 @@
 #include "frame.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QFont>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScreen>
-#include <QUrl>
-#include <cstdio>
 #include <cstdlib>
 
+#include "desktop.h"
 #include "files.h"
 #include "runtime_error.h"
 #include "ui_internal.h"
-#include "ui_testing.h"
 
 namespace {
 
@@ -25,7 +18,8 @@ std::function<void()>& ExitRoutine() {
 }
 
 void ReportTableError(int code, const std::string& tableFile) {
-  MessageBox("运行时错误（代码 " + std::to_string(code) + "）：表文件“" + tableFile + "”的字段类型不符。", 0x10);
+  MessageBox("运行时错误（代码 " + std::to_string(code) + "）：表文件“" + tableFile + "”的字段类型不符。",
+             MessageBoxCritical);
   EndProgram(1);
 }
 
@@ -58,10 +52,7 @@ void InitPlatform(int& argc, char** argv) {
   SetRuntimeErrorReporter(ReportTableError);
 }
 
-void RunMessageLoop() {
-  if (ui::TestMode()) throw ui_test::MessageLoopReached{};
-  QApplication::exec();
-}
+void RunMessageLoop() { ui::CurrentDesktop().RunMessageLoop(); }
 
 void RegisterExitRoutine(std::function<void()> routine) { ExitRoutine() = std::move(routine); }
 
@@ -70,52 +61,15 @@ void EndProgram(int code) {
   // does not run twice.
   std::function<void()> routine = std::exchange(ExitRoutine(), nullptr);
   if (routine) routine();
-  if (ui::TestMode()) throw ui_test::ProgramEnded{code};
-  std::fflush(nullptr);
-  std::_Exit(code);
+  ui::CurrentDesktop().EndProgram(code);
+  std::abort();  // no desktop returns from the end
 }
 
-int ScreenWidth() {
-  if (ui::ScreenWidthOverride()) return *ui::ScreenWidthOverride();
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().width() : 0;
-}
+int ScreenWidth() { return ui::CurrentDesktop().ScreenWidth(); }
 
-int MessageBox(const std::string& text, int style) {
-  constexpr int Ok = 1, Yes = 5, No = 0;
-  if (const ui_test::Hooks* hooks = ui::TestHooks()) return hooks->messageBox(text, style);
-  QMessageBox box;
-  box.setWindowTitle(QApplication::applicationName());
-  box.setText(QString::fromStdString(text));
-  switch (style & 0xF0) {
-    case 0x10: box.setIcon(QMessageBox::Critical); break;
-    case 0x20: box.setIcon(QMessageBox::Question); break;
-    case 0x30: box.setIcon(QMessageBox::Warning); break;
-    case 0x40: box.setIcon(QMessageBox::Information); break;
-    default: break;
-  }
-  const bool yesNo = (style & 0x0F) == 4;
-  if (yesNo) {
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    QPushButton* no = box.addButton(QMessageBox::No);
-    box.setDefaultButton((style & 0xF00) == 0x100 ? no : yes);
-  } else {
-    box.addButton(QMessageBox::Ok);
-  }
-  box.exec();
-  if (!yesNo) return Ok;
-  return box.clickedButton() == box.button(QMessageBox::Yes) ? Yes : No;
-}
+int MessageBox(const std::string& text, int style) { return ui::CurrentDesktop().MessageBox(text, style); }
 
 void ShellOpen(const std::string& address) {
   // A document's path may use "\" like every other path of the program.
-  const std::string target = address.find("://") == std::string::npos ? NativePath(address) : address;
-  if (ui::TestMode()) {
-    ui::OpenedAddresses().push_back(target);
-    return;
-  }
-  // A web address or a file, handed to the desktop's opener; never a command.
-  const QUrl url = QUrl::fromUserInput(QString::fromStdString(target), QDir::currentPath(),
-                                       QUrl::AssumeLocalFile);
-  QDesktopServices::openUrl(url);
+  ui::CurrentDesktop().OpenAddress(address.find("://") == std::string::npos ? NativePath(address) : address);
 }

@@ -11,24 +11,34 @@
 #include <memory>
 #include <vector>
 
+#include "desktop_qt.h"
 #include "frame.h"
 #include "ui_internal.h"
 
 namespace {
 
-constexpr int ModAlt = 1, ModCtrl = 2, ModShift = 4, ModWin = 8;
-
 struct HotKey {
   int64_t target;
   int modifiers;
   int keyCode;
-  xcb_keycode_t xKey = 0;
-  uint16_t xModifiers = 0;
 };
 
 std::vector<HotKey>& HotKeys() {
   static std::vector<HotKey> keys;
   return keys;
+}
+
+// A key grabbed on the X server, and the hot key it stands for.
+struct XGrab {
+  int modifiers;
+  int keyCode;
+  xcb_keycode_t xKey;
+  uint16_t xModifiers;
+};
+
+std::vector<XGrab>& XGrabs() {
+  static std::vector<XGrab> grabs;
+  return grabs;
 }
 
 void RaiseLater(int64_t target) {
@@ -61,8 +71,8 @@ uint32_t KeySym(int vk) {
 }
 
 int ModifiersOf(Qt::KeyboardModifiers m) {
-  return (m & Qt::AltModifier ? ModAlt : 0) | (m & Qt::ControlModifier ? ModCtrl : 0) |
-         (m & Qt::ShiftModifier ? ModShift : 0) | (m & Qt::MetaModifier ? ModWin : 0);
+  return (m & Qt::AltModifier ? HotKeyAlt : 0) | (m & Qt::ControlModifier ? HotKeyCtrl : 0) |
+         (m & Qt::ShiftModifier ? HotKeyShift : 0) | (m & Qt::MetaModifier ? HotKeyWin : 0);
 }
 
 class KeyFilter : public QObject {
@@ -94,8 +104,10 @@ class XKeyFilter : public QAbstractNativeEventFilter {
     auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
     const uint16_t state = press->state & ~(LockMask | NumLockMask) & 0xFF;
     bool matched = false;
-    for (const HotKey& h : HotKeys()) {
-      if (h.xKey != 0 && h.xKey == press->detail && h.xModifiers == state) {
+    for (const XGrab& g : XGrabs()) {
+      if (g.xKey != press->detail || g.xModifiers != state) continue;
+      for (const HotKey& h : HotKeys()) {
+        if (h.modifiers != g.modifiers || h.keyCode != g.keyCode) continue;
         RaiseLater(h.target);
         matched = true;
       }
@@ -122,34 +134,33 @@ xcb_keycode_t KeyCodeFor(xcb_connection_t* c, uint32_t keysym) {
 }
 
 // Grabs the key on the root window with and without NumLock and CapsLock.
-bool GrabX11(HotKey& key) {
+void GrabX11(int modifiers, int keyCode) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return false;
+  if (!x11 || !x11->connection()) return;
   xcb_connection_t* c = x11->connection();
-  const uint32_t sym = KeySym(key.keyCode);
-  key.xKey = sym ? KeyCodeFor(c, sym) : 0;
-  if (key.xKey == 0) return false;
-  key.xModifiers = static_cast<uint16_t>((key.modifiers & ModShift ? XCB_MOD_MASK_SHIFT : 0) |
-                                         (key.modifiers & ModCtrl ? XCB_MOD_MASK_CONTROL : 0) |
-                                         (key.modifiers & ModAlt ? XCB_MOD_MASK_1 : 0) |
-                                         (key.modifiers & ModWin ? XCB_MOD_MASK_4 : 0));
+  const uint32_t sym = KeySym(keyCode);
+  XGrab grab{modifiers, keyCode, sym ? KeyCodeFor(c, sym) : xcb_keycode_t{0}, 0};
+  if (grab.xKey == 0) return;
+  grab.xModifiers = static_cast<uint16_t>((modifiers & HotKeyShift ? XCB_MOD_MASK_SHIFT : 0) |
+                                          (modifiers & HotKeyCtrl ? XCB_MOD_MASK_CONTROL : 0) |
+                                          (modifiers & HotKeyAlt ? XCB_MOD_MASK_1 : 0) |
+                                          (modifiers & HotKeyWin ? XCB_MOD_MASK_4 : 0));
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  bool ok = true;
   for (uint16_t extra : {uint16_t{0}, LockMask, NumLockMask, uint16_t(LockMask | NumLockMask)}) {
-    auto cookie = xcb_grab_key_checked(c, 1, root, key.xModifiers | extra, key.xKey,
+    auto cookie = xcb_grab_key_checked(c, 1, root, grab.xModifiers | extra, grab.xKey,
                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
-      free(error);
-      ok = false;
-    }
+    // Refused when another program holds it: the key is still seen while
+    // this program has the focus.
+    if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) free(error);
   }
+  std::erase_if(XGrabs(), [&](const XGrab& g) { return g.modifiers == modifiers && g.keyCode == keyCode; });
+  XGrabs().push_back(grab);
   static XKeyFilter filter;
   static bool installed = false;
   if (!installed) {
     qApp->installNativeEventFilter(&filter);
     installed = true;
   }
-  return ok;
 }
 
 }  // namespace
@@ -172,18 +183,19 @@ bool RaiseHotKey(int modifiers, int keyCode) {
 
 void ForgetHotKeys() { HotKeys().clear(); }
 
+void QtDesktop::GrabHotKey(int modifiers, int keyCode) { GrabX11(modifiers, keyCode); }
+
 }  // namespace ui
 
 int RegisterHotKey(int64_t, int64_t target, int modifiers, int keyCode) {
   std::string window, role;
   if (!ui::UnitOfHandle(target, window, role) || role.empty() || !qApp) return 0;
-  HotKey key{target, modifiers, keyCode};
-  if (!ui::TestMode()) GrabX11(key);
+  ui::CurrentDesktop().GrabHotKey(modifiers, keyCode);
   auto& keys = HotKeys();
   std::erase_if(keys, [&](const HotKey& h) {
     return h.target == target && h.modifiers == modifiers && h.keyCode == keyCode;
   });
-  keys.push_back(key);
+  keys.push_back(HotKey{target, modifiers, keyCode});
   static KeyFilter* filter = nullptr;
   if (!filter) {
     filter = new KeyFilter;

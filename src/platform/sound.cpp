@@ -60,11 +60,6 @@ bool LoadMixer() {
   return found;
 }
 
-std::vector<std::string>& Requests() {
-  static std::vector<std::string> requests;
-  return requests;
-}
-
 // The audio device is open only while sounds play: it is opened for a sound
 // and closed again once every sound has ended and none has been asked for
 // for a while, since an open device keeps the mixer's thread waking the
@@ -145,32 +140,41 @@ Mix_Chunk* FileChunk(Audio& a, const std::string& file) {
   return it->second;
 }
 
+class Device : public SoundOutput {
+ public:
+  void PlayFile(const std::string& file, int times) override {
+    if (times <= 0) return;
+    Audio& a = State();
+    std::lock_guard<std::mutex> held(a.lock);
+    if (AudioReady(a)) Play(FileChunk(a, file), times);
+  }
+
+  void PlayHeld(const std::string& name, const std::string& wavBytes) override {
+    Audio& a = State();
+    std::lock_guard<std::mutex> held(a.lock);
+    if (!AudioReady(a)) return;
+    auto [it, added] = a.chunks.try_emplace("held:" + name, nullptr);
+    if (added) it->second = mix.LoadWAV_RW(mix.RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size())), 1);
+    Play(it->second, 1);
+  }
+};
+
+SoundOutput*& Replacement() {
+  static SoundOutput* output = nullptr;
+  return output;
+}
+
+SoundOutput& Output() { return Replacement() ? *Replacement() : AudioDevice(); }
+
 }  // namespace
 
-void PlaySound(const std::string& wavFile) {
-  Requests().push_back(wavFile);
-  Audio& a = State();
-  std::lock_guard<std::mutex> held(a.lock);
-  if (AudioReady(a)) Play(FileChunk(a, wavFile), 1);
+SoundOutput& AudioDevice() {
+  static Device device;
+  return device;
 }
 
-void PlayMp3(int count, const std::string& mp3File) {
-  Requests().push_back(mp3File);
-  if (count <= 0) return;
-  Audio& a = State();
-  std::lock_guard<std::mutex> held(a.lock);
-  if (AudioReady(a)) Play(FileChunk(a, mp3File), count);
-}
+void UseSoundOutput(SoundOutput* output) { Replacement() = output; }
 
-void PlayHeldSound(const std::string& name, const std::string& wavBytes) {
-  Requests().push_back(name);
-  Audio& a = State();
-  std::lock_guard<std::mutex> held(a.lock);
-  if (!AudioReady(a)) return;
-  auto [it, added] = a.chunks.try_emplace("held:" + name, nullptr);
-  if (added) it->second = mix.LoadWAV_RW(mix.RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size())), 1);
-  Play(it->second, 1);
-}
-
-const std::vector<std::string>& RequestedSounds() { return Requests(); }
-void ClearRequestedSounds() { Requests().clear(); }
+void PlaySound(const std::string& wavFile) { Output().PlayFile(wavFile, 1); }
+void PlayMp3(int count, const std::string& mp3File) { Output().PlayFile(mp3File, count); }
+void PlayHeldSound(const std::string& name, const std::string& wavBytes) { Output().PlayHeld(name, wavBytes); }

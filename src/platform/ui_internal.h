@@ -18,10 +18,6 @@
 
 class QEventLoop;
 
-namespace ui_test {
-struct Hooks;
-}
-
 namespace ui {
 
 class WindowWidget;
@@ -53,13 +49,18 @@ struct WinRec {
   std::vector<QPointer<QWidget>> blocks;
 };
 
-// Loaded windows only.
+// window_registry.cpp: loaded windows only.
+void AddWindow(std::shared_ptr<WinRec> window);
 std::shared_ptr<WinRec> FindWindow(const char* role);
 std::vector<std::shared_ptr<WinRec>> LoadedWindows();
 // The unit of a loaded window; unknown roles are reported on stderr.
 UnitRec* FindUnit(Unit unit);
 UnitRec* FindUnit(WinRec& window, const std::string& role);
 void CloseRecord(WinRec& window);
+
+// window_modal.cpp: the modal window takes the input of the windows shown
+// before it, and of the creator shown behind it.
+void BlockWindowsBehind(WinRec& modal, QWidget* creator);
 // The open modal window that takes input from this top-level widget, if any.
 std::shared_ptr<WinRec> BlockedBy(const QWidget* window);
 
@@ -75,32 +76,21 @@ void Raise(const Handler& handler, Args... args) {
   copy(args...);
 }
 
-// Runs work called from Qt's dispatch (signals, events). No exception may
-// pass through Qt: in test mode it is kept for the player, otherwise it is a
-// fault that ends the process.
+// window_dispatch.cpp
+// Runs work called from Qt's dispatch (signals, events), as the desktop
+// runs it: no exception may pass through Qt.
 void FromQt(const std::function<void()>& work);
-std::exception_ptr TakePendingException();
 
 // Events shared by Qt's dispatch and the scripted player.
 void ClickUnit(const std::string& window, const std::string& role);
 void PressUnit(const std::string& window, const std::string& role, bool right, int x, int y, int keys);
 void PressWindow(const std::string& window, int x, int y, int keys);
-void TickUnit(const std::string& window, const std::string& role);
-void SelectionChanged(const std::string& window, const std::string& role);
-void RowClicked(const std::string& window, const std::string& role);
-void RowActivated(const std::string& window, const std::string& role);
+// A unit's event without arguments: onTick, onSelectionChanged, onRowClicked,
+// onRowActivated.
+void RaiseUnitEvent(const std::string& window, const std::string& role, EventHandler UnitLayout::*event);
 void WindowDeactivated(const std::string& window);
 // Presses the default button of the window; false when it has none shown.
 bool PressDefaultButton(const std::string& window);
-
-// Test mode (ui_testing.cpp).
-bool TestMode();
-const ui_test::Hooks* TestHooks();  // null outside test mode
-// Ends a wait of the player once a handler run from Qt has thrown.
-void StopWaiting();
-std::optional<int>& ScreenWidthOverride();
-std::vector<std::string>& OpenedAddresses();
-int& DragCount();
 
 // Handles stand for units by role, so a rebuilt window keeps them.
 int64_t HandleOf(const std::string& window, const std::string& role);

@@ -62,7 +62,11 @@ void MoveUnit(Unit unit, int left, int top);
 
 int64_t WindowHandle(Window window);
 int64_t WindowHandle(Unit unit);
-// 0xA1 with 2 and 0: the system drags the window with the mouse.
+// The one message understood: the mouse button pressed on the caption, as
+// SendWindowMessage(w, MessageNonClientButtonDown, HitCaption, 0); the system
+// then drags the window with the mouse.
+inline constexpr int MessageNonClientButtonDown = 0xA1;
+inline constexpr int64_t HitCaption = 2;
 void SendWindowMessage(Window window, int message, int64_t a, int64_t b);
 // Leaves out of the window every pixel of the picture that has the colour,
 // given as the system's colour number 0x00BBGGRR (255 is pure red).

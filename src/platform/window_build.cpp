@@ -57,12 +57,12 @@ QWidget* MakeList(const UnitLayout& u, const UnitId& id, QWidget* parent) {
   SetColours(list, QPalette::Text, QPalette::Base, u.normal, false);
   const std::string window = id.window, role = id.role;
   QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [list, window, role] {
-    if (!list->programChange) FromQt([&] { SelectionChanged(window, role); });
+    if (!list->programChange) FromQt([&] { RaiseUnitEvent(window, role, &UnitLayout::onSelectionChanged); });
   });
   QObject::connect(list, &QTreeWidget::itemClicked, list,
-                   [window, role] { FromQt([&] { RowClicked(window, role); }); });
+                   [window, role] { FromQt([&] { RaiseUnitEvent(window, role, &UnitLayout::onRowClicked); }); });
   QObject::connect(list, &QTreeWidget::itemDoubleClicked, list,
-                   [window, role] { FromQt([&] { RowActivated(window, role); }); });
+                   [window, role] { FromQt([&] { RaiseUnitEvent(window, role, &UnitLayout::onRowActivated); }); });
   return list;
 }
 
@@ -112,7 +112,7 @@ QWidget* MakeUnit(const UnitLayout& u, const UnitId& id, QWidget* parent, UnitRe
       rec.timer = timer;
       const std::string window = id.window, role = id.role;
       QObject::connect(timer, &QTimer::timeout, timer,
-                       [window, role] { FromQt([&] { TickUnit(window, role); }); });
+                       [window, role] { FromQt([&] { RaiseUnitEvent(window, role, &UnitLayout::onTick); }); });
       if (u.period > 0) timer->start(u.period);
       return nullptr;
     }

@@ -1,14 +1,11 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the file dialog.
 #include <QBitmap>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QWindow>
 #include <algorithm>
 #include <map>
 
+#include "desktop.h"
 #include "ui_internal.h"
-#include "ui_testing.h"
 #include "ui_widgets.h"
 
 using namespace ui;
@@ -88,17 +85,10 @@ int64_t WindowHandle(Unit unit) {
 }
 
 void SendWindowMessage(Window window, int message, int64_t a, int64_t) {
-  constexpr int NonClientButtonDown = 0xA1;
-  constexpr int64_t OnCaption = 2;
-  if (message != NonClientButtonDown || a != OnCaption) return;
+  if (message != MessageNonClientButtonDown || a != HitCaption) return;
   auto rec = FindWindow(window.role);
   if (!rec || !rec->widget || rec->closed) return;
-  if (TestMode()) {
-    ++DragCount();
-    return;
-  }
-  QWindow* handle = rec->widget->windowHandle();
-  if (!handle || !handle->startSystemMove()) rec->widget->FollowMouse();
+  CurrentDesktop().StartDrag(*rec);
 }
 
 void ShapeWindowFromPicture(Window window, Picture picture, uint32_t colour) {
@@ -115,30 +105,9 @@ int ShowFileDialog(Unit dialog) {
   UnitRec* rec = FindUnit(dialog);
   if (!rec) return 0;
   const UnitLayout& u = *rec->layout;
-  std::optional<std::string> chosen;
-  if (const ui_test::Hooks* hooks = TestHooks()) {
-    chosen = hooks->fileDialog(u.role);
-    // As Qt's dialog does: a name without a suffix gets the default one.
-    if (chosen && !u.defaultExtension.empty() &&
-        QFileInfo(QString::fromStdString(*chosen)).suffix().isEmpty()) {
-      *chosen += "." + u.defaultExtension;
-    }
-  } else {
-    auto window = FindWindow(dialog.window);
-    QFileDialog box(window ? window->widget.data() : nullptr);
-    box.setOption(QFileDialog::DontUseNativeDialog);
-    const bool save = rec->dialogKind == 1;
-    box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    QStringList filters;
-    for (const std::string& f : QtNameFilters(u.filter)) filters << QString::fromStdString(f);
-    if (!filters.isEmpty()) box.setNameFilters(filters);
-    box.setDefaultSuffix(QString::fromStdString(u.defaultExtension));
-    if (!rec->initialFolder.empty()) box.setDirectory(QString::fromStdString(rec->initialFolder));
-    if (box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty()) {
-      chosen = box.selectedFiles().front().toStdString();
-    }
-  }
+  FileDialogSetup setup{dialog.window, u.role, rec->dialogKind == 1, u.filter, u.defaultExtension,
+                        rec->initialFolder};
+  std::optional<std::string> chosen = CurrentDesktop().ChooseFile(setup);
   // The dialog's loop may have closed the window: look the unit up again.
   rec = FindUnit(dialog);
   if (!chosen) return 0;

@@ -23,7 +23,6 @@ std::string Wav(size_t samples) {
 class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearRequestedSounds();
     before = CurrentDirectory();
     CreateDirectory(folder / "snd");
     WriteTestFile(folder / "snd/bs01.wav", Wav(5 * 22050));  // still playing when checked
@@ -38,15 +37,27 @@ class Sound : public ::testing::Test {
   std::string before;
 };
 
-TEST_F(Sound, EveryRequestIsRecordedAsPassed) {
+// Takes the requests in the audio device's place.
+struct Recorder : SoundOutput {
+  std::vector<std::string> requests;
+  void PlayFile(const std::string& file, int times) override {
+    requests.push_back(file + " x" + std::to_string(times));
+  }
+  void PlayHeld(const std::string& name, const std::string&) override { requests.push_back(name); }
+};
+
+TEST_F(Sound, EveryRequestReachesTheOutputAsPassed) {
+  Recorder recorder;
+  UseSoundOutput(&recorder);
   PlaySound("snd\\bs01.wav");
   PlayMp3(1, "snd\\q02.mp3");
   PlayMp3(0, "snd\\h01.mp3");
   PlayHeldSound("彩色按钮1", Wav(100));
-  EXPECT_EQ(RequestedSounds(),
-            (std::vector<std::string>{"snd\\bs01.wav", "snd\\q02.mp3", "snd\\h01.mp3", "彩色按钮1"}));
-  ClearRequestedSounds();
-  EXPECT_TRUE(RequestedSounds().empty());
+  UseSoundOutput(nullptr);
+  EXPECT_EQ(recorder.requests, (std::vector<std::string>{"snd\\bs01.wav x1", "snd\\q02.mp3 x1",
+                                                         "snd\\h01.mp3 x0", "彩色按钮1"}));
+  PlaySound("snd\\bs01.wav");  // the audio device's again
+  EXPECT_EQ(recorder.requests.size(), 4u);
 }
 
 TEST_F(Sound, AGoodFilePlaysAndABadOrMissingOneIsSilent) {

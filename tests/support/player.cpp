@@ -4,7 +4,6 @@
 
 #include "clock.h"
 #include "random.h"
-#include "sound.h"
 #include "ui_testing.h"
 
 namespace {
@@ -32,7 +31,6 @@ Player::Player(uint64_t seed, int64_t ticks) {
   FixPickedSeeds(seed);
   FixTickCount(ticks);
   SkipDelays(true);
-  ClearRequestedSounds();
   ui_test::Hooks hooks;
   hooks.answerWindow = [this](const std::string& role, const std::function<bool()>& open) {
     AnswerWindow(role, open);
@@ -43,6 +41,7 @@ Player::Player(uint64_t seed, int64_t ticks) {
     shown_.push_back(ShownWindow{info.role, info.modal, info.captions});
     messages_.insert(messages_.end(), info.written.begin(), info.written.end());
   };
+  hooks.sound = [this](const std::string& sound) { sounds_.push_back(sound); };
   ui_test::EnterTestMode(std::move(hooks));
 }
 
@@ -246,12 +245,12 @@ std::vector<std::string> Player::ModalWindows() const {
   return roles;
 }
 
-std::vector<std::string> Player::Sounds() const { return RequestedSounds(); }
+std::vector<std::string> Player::Sounds() const { return sounds_; }
 
 void Player::ClearRecords() {
   messages_.clear();
   shown_.clear();
-  ClearRequestedSounds();
+  sounds_.clear();
 }
 
 std::optional<int> Player::EndedWith() const { return ended_; }

@@ -11,7 +11,8 @@
 //   p.Click(CloseButton);
 //   EXPECT_EQ(p.EndedWith(), 0);
 //
-// How it works. While a Player lives, the window layer runs in test mode:
+// How it works. While a Player lives, a scripted desktop stands in for Qt's
+// (ui_testing.h):
 // - A modal LoadWindow (and MessageBox, ShowFileDialog) enters no event loop
 //   of Qt. It shows the window, then takes the planned answers from the queue
 //   in order and performs them on that window until it closes. A modal window
@@ -32,8 +33,9 @@
 // - As with the mouse, a window shown before an open modal window takes no
 //   input: an action on it throws PlayerFailure.
 // - Events that Qt itself delivers (timers, during Wait) are dispatched with
-//   any exception caught at the Qt boundary and thrown again from Wait. Qt's
-//   queued events (repaints) are delivered after each outermost action.
+//   any exception caught at the Qt boundary and thrown again from Wait. After
+//   each outermost action Qt's event loop runs once over what is queued (the
+//   window system's events, repaints), timers held back.
 // - PlayerFailure and other exceptions reach the test (GoogleTest reports
 //   them with their text).
 //
@@ -67,10 +69,10 @@ struct ShownWindow {
 class Player {
  public:
   // Fixes the picked random seeds (a sequence from `seed`), TickCount at
-  // `ticks`, makes Delay return at once and clears the requested sounds.
+  // `ticks` and makes Delay return at once.
   explicit Player(uint64_t seed = 1, int64_t ticks = 1000);
-  // Closes every window still loaded, without running handlers, and leaves
-  // test mode.
+  // Closes every window still loaded, without running handlers, and puts
+  // Qt's desktop back.
   ~Player();
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
@@ -163,7 +165,7 @@ class Player {
     int result = 0;                       // MessageBoxAnswer
     std::optional<std::string> file;      // FileAnswer; none cancels
   };
-  // Called by the window layer in test mode.
+  // Called by the scripted desktop.
   void AnswerWindow(const std::string& role, const std::function<bool()>& open);
   int AnswerMessageBoxNow(const std::string& text, int style);
   std::optional<std::string> AnswerFileNow(const std::string& dialog);
@@ -179,4 +181,5 @@ class Player {
   std::optional<int> ended_;
   std::vector<std::string> messages_;
   std::vector<ShownWindow> shown_;
+  std::vector<std::string> sounds_;
 };

@@ -1,26 +1,140 @@
-// Test mode: the scripted player's way into the windows.
+// Test mode: a scripted desktop in Qt's place, and the scripted player's way
+// into the windows.
 #include "ui_testing.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTimer>
 
+#include "desktop_qt.h"
+#include "sound.h"
 #include "ui_internal.h"
 #include "ui_widgets.h"
 
 namespace {
 
-std::unique_ptr<ui_test::Hooks>& ActiveHooks() {
-  static std::unique_ptr<ui_test::Hooks> hooks;
-  return hooks;
-}
+using ui_test::Failure;
+using ui_test::Hooks;
 
 QEventLoop*& WaitLoop() {
   static QEventLoop* loop = nullptr;
   return loop;
 }
 
-using ui_test::Failure;
+void StopWaiting() {
+  if (WaitLoop()) WaitLoop()->quit();
+}
+
+ui_test::ShownInfo Describe(const ui::WinRec& rec) {
+  ui_test::ShownInfo info;
+  info.role = rec.layout.role;
+  info.modal = rec.modal;
+  for (const ui::UnitRec& unit : rec.units) {
+    UnitKind k = unit.layout->kind;
+    if (k != UnitKind::Label && k != UnitKind::TransparentLabel && k != UnitKind::HyperlinkBox) continue;
+    auto* label = qobject_cast<QLabel*>(unit.widget.data());
+    std::string caption = label ? label->text().toStdString() : std::string();
+    info.captions.emplace_back(unit.layout->role, caption);
+    if (unit.captionWritten && rec.modal) info.written.push_back(caption);
+  }
+  return info;
+}
+
+// Records every sound asked for and still plays it.
+class RecordedSounds : public SoundOutput {
+ public:
+  explicit RecordedSounds(std::function<void(const std::string&)> record) : record_(std::move(record)) {}
+  void PlayFile(const std::string& file, int times) override {
+    if (record_) record_(file);
+    AudioDevice().PlayFile(file, times);
+  }
+  void PlayHeld(const std::string& name, const std::string& wavBytes) override {
+    if (record_) record_(name);
+    AudioDevice().PlayHeld(name, wavBytes);
+  }
+
+ private:
+  std::function<void(const std::string&)> record_;
+};
+
+// The desktop of the tests: what would wait for a person asks the player,
+// what would reach outside the program is recorded, and the program's end
+// and its message loop unwind to the player.
+class ScriptedDesktop : public ui::QtDesktop {
+ public:
+  explicit ScriptedDesktop(Hooks hooks) : hooks_(std::move(hooks)), sounds_(hooks_.sound) {}
+
+  void RunMessageLoop() override { throw ui_test::MessageLoopReached{}; }
+  [[noreturn]] void EndProgram(int code) override { throw ui_test::ProgramEnded{code}; }
+
+  // An exception is kept for the player, which throws it again from its
+  // action; the handlers Qt calls after it has lost control do not run.
+  void RunFromQt(const std::function<void()>& work) override {
+    if (pending_) return;
+    try {
+      work();
+    } catch (...) {
+      pending_ = std::current_exception();
+      StopWaiting();
+    }
+  }
+
+  void RunModal(ui::WinRec& window) override {
+    hooks_.answerWindow(window.layout.role, [&window] { return !window.closed; });
+  }
+
+  void WindowShown(ui::WinRec& window) override {
+    QtDesktop::WindowShown(window);
+    if (hooks_.shown) hooks_.shown(Describe(window));
+  }
+
+  // Nothing waits for the offscreen screen's drawing.
+  void AfterDrawn(ui::WinRec&, std::function<void()> work) override { work(); }
+
+  void StartDrag(ui::WinRec&) override { ++drags_; }
+
+  int MessageBox(const std::string& text, int style) override { return hooks_.messageBox(text, style); }
+
+  std::optional<std::string> ChooseFile(const ui::FileDialogSetup& setup) override {
+    std::optional<std::string> chosen = hooks_.fileDialog(setup.role);
+    // As Qt's dialog does: a name without a suffix gets the default one.
+    if (chosen && !setup.defaultSuffix.empty() && QFileInfo(QString::fromStdString(*chosen)).suffix().isEmpty()) {
+      *chosen += "." + setup.defaultSuffix;
+    }
+    return chosen;
+  }
+
+  void OpenAddress(const std::string& address) override { opened_.push_back(address); }
+  void GrabHotKey(int, int) override {}
+  int ScreenWidth() override { return screenWidth_ ? *screenWidth_ : QtDesktop::ScreenWidth(); }
+
+  std::exception_ptr TakePending() { return std::exchange(pending_, nullptr); }
+  std::optional<int> screenWidth_;
+  std::vector<std::string> opened_;
+  int drags_ = 0;
+  RecordedSounds& Sounds() { return sounds_; }
+
+ private:
+  Hooks hooks_;
+  RecordedSounds sounds_;
+  std::exception_ptr pending_;
+};
+
+std::unique_ptr<ScriptedDesktop>& Active() {
+  static std::unique_ptr<ScriptedDesktop> desktop;
+  return desktop;
+}
+
+ScriptedDesktop& Desktop() {
+  if (!Active()) throw std::logic_error("the window layer is not in test mode");
+  return *Active();
+}
+
+void RethrowFromQt() {
+  if (!Active()) return;
+  if (std::exception_ptr e = Active()->TakePending()) std::rethrow_exception(e);
+}
 
 // The window, shown and loaded, or a failure naming what is missing.
 std::shared_ptr<ui::WinRec> ShownWindow(const std::string& window) {
@@ -46,54 +160,37 @@ bool LetsPressesThrough(UnitKind k) {
          k == UnitKind::GroupBox || k == UnitKind::ShapeBox;
 }
 
+// Keeps the timers' ticks back while the player runs the event loop over
+// what is queued: a timer ticks when the test waits or ticks it.
+class HoldTimers : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::Timer && qobject_cast<QTimer*>(watched);
+  }
+};
+
 }  // namespace
-
-namespace ui {
-
-bool TestMode() { return ActiveHooks() != nullptr; }
-const ui_test::Hooks* TestHooks() { return ActiveHooks().get(); }
-
-void StopWaiting() {
-  if (WaitLoop()) WaitLoop()->quit();
-}
-
-std::optional<int>& ScreenWidthOverride() {
-  static std::optional<int> width;
-  return width;
-}
-
-std::vector<std::string>& OpenedAddresses() {
-  static std::vector<std::string> opened;
-  return opened;
-}
-
-int& DragCount() {
-  static int drags = 0;
-  return drags;
-}
-
-}  // namespace ui
 
 namespace ui_test {
 
 void EnterTestMode(Hooks hooks) {
-  ActiveHooks() = std::make_unique<Hooks>(std::move(hooks));
-  ui::OpenedAddresses().clear();
-  ui::DragCount() = 0;
+  Active() = std::make_unique<ScriptedDesktop>(std::move(hooks));
+  ui::UseDesktop(Active().get());
+  UseSoundOutput(&Active()->Sounds());
 }
 
 void LeaveTestMode() {
   for (auto& rec : ui::LoadedWindows()) ui::CloseRecord(*rec);
   FlushEvents();
   ui::ForgetHotKeys();
-  ui::TakePendingException();
-  ui::ScreenWidthOverride().reset();
-  ActiveHooks().reset();
+  UseSoundOutput(nullptr);
+  ui::UseDesktop(nullptr);
+  Active().reset();
 }
 
-void SetScreenWidth(std::optional<int> width) { ui::ScreenWidthOverride() = width; }
-std::vector<std::string> OpenedAddresses() { return ui::OpenedAddresses(); }
-int DragsStarted() { return ui::DragCount(); }
+void SetScreenWidth(std::optional<int> width) { Desktop().screenWidth_ = width; }
+std::vector<std::string> OpenedAddresses() { return Desktop().opened_; }
+int DragsStarted() { return Desktop().drags_; }
 
 std::string TopWindow() {
   std::shared_ptr<ui::WinRec> top;
@@ -169,10 +266,10 @@ void ClickRow(const std::string& window, const std::string& role, int row, bool 
     list->programChange = true;
     list->setCurrentItem(item);
     list->programChange = false;
-    ui::SelectionChanged(window, role);
+    ui::RaiseUnitEvent(window, role, &UnitLayout::onSelectionChanged);
   }
-  ui::RowClicked(window, role);
-  if (doubleClick) ui::RowActivated(window, role);
+  ui::RaiseUnitEvent(window, role, &UnitLayout::onRowClicked);
+  if (doubleClick) ui::RaiseUnitEvent(window, role, &UnitLayout::onRowActivated);
 }
 
 void PressEnter(const std::string& window) {
@@ -186,29 +283,30 @@ void Tick(const std::string& window, const std::string& role) {
   auto rec = ui::FindWindow(window.c_str());
   ui::UnitRec* unit = rec ? ui::FindUnit(*rec, role) : nullptr;
   if (!unit || unit->layout->kind != UnitKind::Timer) throw Failure(window + "." + role + " is not a loaded timer");
-  ui::TickUnit(window, role);
+  ui::RaiseUnitEvent(window, role, &UnitLayout::onTick);
 }
 
 void Deactivate(const std::string& window) { ui::WindowDeactivated(window); }
 
 void Wait(int milliseconds) {
-  if (std::exception_ptr e = ui::TakePendingException()) std::rethrow_exception(e);
+  RethrowFromQt();
   QEventLoop loop;
   QEventLoop* outer = std::exchange(WaitLoop(), &loop);
   QTimer::singleShot(std::max(0, milliseconds), &loop, &QEventLoop::quit);
   loop.exec();
   WaitLoop() = outer;
   FlushEvents();
-  if (std::exception_ptr e = ui::TakePendingException()) std::rethrow_exception(e);
+  RethrowFromQt();
 }
 
-void RethrowPending() {
-  if (std::exception_ptr e = ui::TakePendingException()) std::rethrow_exception(e);
-}
+void RethrowPending() { RethrowFromQt(); }
 
 void FlushEvents() {
-  QCoreApplication::sendPostedEvents();
+  HoldTimers hold;
+  QCoreApplication::instance()->installEventFilter(&hold);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::instance()->removeEventFilter(&hold);
 }
 
 }  // namespace ui_test

@@ -1,7 +1,7 @@
 #pragma once
-// Test mode of the window layer, for the scripted player (tests/support).
-// Modal windows, message boxes and file dialogs ask the player instead of
-// running an event loop; EndProgram and RunMessageLoop throw.
+// Test mode of the window layer, for the scripted player: a scripted desktop
+// in Qt's place. Modal windows, message boxes and file dialogs ask the player
+// instead of running an event loop; EndProgram and RunMessageLoop throw.
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -34,10 +34,13 @@ struct Hooks {
   // Gives the chosen path, or none to cancel.
   std::function<std::optional<std::string>(const std::string& dialogRole)> fileDialog;
   std::function<void(const ShownInfo&)> shown;
+  // Every sound asked for, by file or held name (still played).
+  std::function<void(const std::string&)> sound;
 };
 
 void EnterTestMode(Hooks hooks);
-// Closes every loaded window without running handlers and forgets hot keys.
+// Closes every loaded window without running handlers, forgets hot keys and
+// puts Qt's desktop back.
 void LeaveTestMode();
 
 // ScreenWidth gives this instead of the screen's.
@@ -65,8 +68,10 @@ void Deactivate(const std::string& window);
 void Wait(int milliseconds);
 // Throws what a handler run from Qt threw, if any.
 void RethrowPending();
-// Delivers the events Qt has queued (repaints, layouts) and deletes the
-// widgets of closed windows; with no event loop running they would pile up.
+// Runs Qt's event loop once over what is queued (the window system's events,
+// repaints, layouts) and deletes the widgets of closed windows; with no
+// event loop running they would pile up. Timers do not tick here, and no
+// input is delivered: only Wait lets them.
 void FlushEvents();
 
 }  // namespace ui_test

@@ -1,0 +1,113 @@
+// Loading a window: building it, its creation handler, putting it on the
+// screen, and a modal one's wait.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <cstdio>
+
+#include "desktop.h"
+#include "ui_internal.h"
+#include "ui_widgets.h"
+
+namespace ui {
+namespace {
+
+uint64_t& ShownCounter() {
+  static uint64_t counter = 0;
+  return counter;
+}
+
+void Centre(QWidget* w) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect area = screen->availableGeometry();
+  w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+std::shared_ptr<WinRec> TopShown(const WinRec& except) {
+  std::shared_ptr<WinRec> top;
+  for (auto& rec : LoadedWindows()) {
+    if (rec.get() == &except || !rec->shown || rec->closed || !rec->widget) continue;
+    if (!top || rec->shownOrder > top->shownOrder) top = rec;
+  }
+  return top;
+}
+
+// A window still in its creation handler that opens a modal window is put on
+// the screen behind it once it has its look (the main window behind the
+// menu); it counts as visible only when its creation handler has returned.
+QWidget* CreatorToShowBehind(const WinRec& rec) {
+  for (auto& other : LoadedWindows()) {
+    if (other.get() == &rec || !other->creating || other->shown || other->closed) continue;
+    if (other->widget && other->widget->HasBackgroundPicture()) return other->widget;
+  }
+  return nullptr;
+}
+
+void Show(WinRec& rec) {
+  WindowWidget* w = rec.widget;
+  if (!w) return;
+  QWidget* creator = rec.modal ? CreatorToShowBehind(rec) : nullptr;
+  std::shared_ptr<WinRec> below = TopShown(rec);
+  if (rec.modal) BlockWindowsBehind(rec, creator);
+  Centre(w);
+  rec.shown = true;
+  rec.shownOrder = ++ShownCounter();
+  w->show();
+  // The modal window first, as it is what the player acts on; the window
+  // behind it follows once the modal one has been drawn.
+  if (creator) {
+    CurrentDesktop().AfterDrawn(rec, [modal = QPointer<QWidget>(w), behind = QPointer<QWidget>(creator)] {
+      if (!modal || !behind || !behind->isHidden()) return;
+      Centre(behind);
+      behind->show();
+      if (modal->windowHandle() && behind->windowHandle()) {
+        modal->windowHandle()->setTransientParent(behind->windowHandle());
+      }
+      modal->raise();
+      modal->activateWindow();
+    });
+  }
+  // Kept above the window it was opened over.
+  QWidget* under = below ? below->widget.data() : creator;
+  if (rec.modal && under && w->windowHandle() && under->windowHandle()) {
+    w->windowHandle()->setTransientParent(under->windowHandle());
+  }
+  CurrentDesktop().WindowShown(rec);
+}
+
+struct CreatingScope {
+  WinRec& rec;
+  explicit CreatingScope(WinRec& r) : rec(r) { rec.creating = true; }
+  ~CreatingScope() { rec.creating = false; }
+};
+
+}  // namespace
+}  // namespace ui
+
+using namespace ui;
+
+void LoadWindow(Window window, Window owner, bool modal) {
+  if (!window.role) return;
+  const WindowLayout* layout = FindWindowLayout(window.role);
+  if (!layout) {
+    std::fprintf(stderr, "no layout for window %s\n", window.role);
+    return;
+  }
+  if (auto loaded = FindWindow(window.role)) CloseRecord(*loaded);
+  auto rec = std::make_shared<WinRec>();
+  rec->layout = *layout;
+  rec->modal = modal;
+  AddWindow(rec);
+  QWidget* ownerWidget = nullptr;
+  if (auto ownerRec = FindWindow(owner.role)) ownerWidget = ownerRec->widget;
+  BuildWindow(*rec, ownerWidget);
+  {
+    CreatingScope creating(*rec);
+    Raise(rec->layout.onCreated);
+  }
+  if (rec->closed) return;
+  Show(*rec);
+  if (!modal || rec->closed) return;
+  CurrentDesktop().RunModal(*rec);
+}
