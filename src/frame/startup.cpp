@@ -49,9 +49,9 @@ void OnMainWindowCreated() {
     ShowMessage("本程序要求最低分辨率为800*600！");
     EndProgram(0);
   }
-  ShapeWindowFromPicture(MainWindow, MapBackground, 255);
+  ShapeWindowFromPicture(MainWindow, MapBackground, ColourNumberRed);
   WriteProperty(MainWindow, PropBackgroundPicture, MapBackground);
-  RegisterHotKey(WindowHandle(MainWindow), WindowHandle(HotkeyTarget), 2, 0x46);
+  RegisterHotKey(WindowHandle(MainWindow), WindowHandle(HotkeyTarget), HotKeyCtrl, KeyCodeF);
   // The file is not created here; a missing one is simply not emptied.
   EmptyOwnedCards();
   // Set before the first journey: a game length of 0 would end the game and
@@ -81,9 +81,9 @@ void OnMainWindowCreated() {
   LoadWindow(MenuWindow, NoOwner, true);
 }
 
-void OnMainWindowMouseDown(int, int, int) { SendWindowMessage(MainWindow, 0xA1, 2, 0); }
+void OnMainWindowMouseDown(int, int, int) { SendWindowMessage(MainWindow, MessageNonClientButtonDown, HitCaption, 0); }
 
-void OnMinimizeClick() { WriteProperty(MainWindow, PropWindowState, int64_t{2}); }
+void OnMinimizeClick() { WriteProperty(MainWindow, PropWindowState, WindowMinimised); }
 
 void OnCloseClick() { EndProgram(0); }
 

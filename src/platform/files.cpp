@@ -188,7 +188,7 @@ void SetRunDirectory(const std::string& folder) {
 }
 
 std::string SpecialFolderPath(int which) {
-  if (which != 11) return "";
+  if (which != SpecialFolderTemporary) return "";
   std::string folder = TemporaryFolderOverride();
   if (folder.empty()) folder = PrivateTemporaryFolder();
   if (folder.empty()) return "";

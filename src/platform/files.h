@@ -10,10 +10,11 @@ std::string NativePath(const std::string& path);
 std::string RunDirectory();
 void SetRunDirectory(const std::string& folder);
 
-// 11: a private temporary folder of this user (mode 0700, owned by the user,
-// not a link), ending with a separator. Other numbers give "".
+// A private temporary folder of this user (mode 0700, owned by the user, not
+// a link), ending with a separator. Other numbers give "".
+inline constexpr int SpecialFolderTemporary = 11;
 std::string SpecialFolderPath(int which);
-// Tests: the folder that SpecialFolderPath(11) gives instead ("" undoes it).
+// Tests: the folder given as the temporary one instead ("" undoes it).
 void SetTemporaryFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);

@@ -33,15 +33,18 @@ enum Prop {
   PropVisible,            // window: 1 when shown (read)
   PropCaption,            // window title; label, transparent label, hyperlink caption
   PropBackgroundPicture,  // window (write a Picture)
-  PropWindowState,        // window: 2 minimises
+  PropWindowState,        // window: WindowNormal, WindowMaximised, WindowMinimised
   PropLeft, PropTop, PropWidth, PropHeight,  // unit, pixels; a picture box width may be < 1
   PropContent,            // edit box: reads back exactly as written or typed
   PropPicture,            // picture box (write a Picture or bytes)
-  PropDialogKind,         // file dialog: 0 open, 1 save
+  PropDialogKind,         // file dialog: DialogOpen, DialogSave
   PropInitialFolder,      // file dialog
   PropFileName,           // file dialog: the chosen path
   PropSelectedRow,        // report list: from 0, -1 none
 };
+
+inline constexpr int64_t WindowNormal = 0, WindowMaximised = 1, WindowMinimised = 2;
+inline constexpr int64_t DialogOpen = 0, DialogSave = 1;
 
 void WriteProperty(Window window, Prop prop, const std::string& text);
 void WriteProperty(Window window, Prop prop, int64_t number);
@@ -69,7 +72,8 @@ inline constexpr int MessageNonClientButtonDown = 0xA1;
 inline constexpr int64_t HitCaption = 2;
 void SendWindowMessage(Window window, int message, int64_t a, int64_t b);
 // Leaves out of the window every pixel of the picture that has the colour,
-// given as the system's colour number 0x00BBGGRR (255 is pure red).
+// given as the system's colour number 0x00BBGGRR.
+inline constexpr uint32_t ColourNumberRed = 0x0000FF;
 void ShapeWindowFromPicture(Window window, Picture picture, uint32_t colour);
 
 // Modal; non-zero when a file was chosen (then PropFileName holds it).

@@ -102,10 +102,10 @@ void WriteProperty(Window window, Prop prop, int64_t number) {
       w->setWindowTitle(QString::number(number));
       break;
     case PropWindowState:
-      if (number == 2) {
+      if (number == WindowMinimised) {
         if (rec->shown) w->showMinimized();
         else w->setWindowState(w->windowState() | Qt::WindowMinimized);
-      } else if (number == 0 && rec->shown) {
+      } else if (number == WindowNormal && rec->shown) {
         w->showNormal();
       }
       break;
@@ -132,7 +132,7 @@ int64_t ReadNumberProperty(Window window, Prop prop) {
   QWidget* w = rec->widget;
   switch (prop) {
     case PropVisible: return rec->shown && !rec->closed ? 1 : 0;
-    case PropWindowState: return w->isMinimized() ? 2 : w->isMaximized() ? 1 : 0;
+    case PropWindowState: return w->isMinimized() ? WindowMinimised : w->isMaximized() ? WindowMaximised : WindowNormal;
     case PropLeft: return w->x();
     case PropTop: return w->y();
     case PropWidth: return w->frameGeometry().width();
@@ -184,7 +184,7 @@ void WriteProperty(Unit unit, Prop prop, int64_t number) {
         list->programChange = false;
       }
       break;
-    case PropDialogKind: rec->dialogKind = static_cast<int>(std::clamp<int64_t>(number, 0, 1)); break;
+    case PropDialogKind: rec->dialogKind = static_cast<int>(std::clamp<int64_t>(number, DialogOpen, DialogSave)); break;
     default: break;
   }
 }

@@ -105,7 +105,7 @@ int ShowFileDialog(Unit dialog) {
   UnitRec* rec = FindUnit(dialog);
   if (!rec) return 0;
   const UnitLayout& u = *rec->layout;
-  FileDialogSetup setup{dialog.window, u.role, rec->dialogKind == 1, u.filter, u.defaultExtension,
+  FileDialogSetup setup{dialog.window, u.role, rec->dialogKind == DialogSave, u.filter, u.defaultExtension,
                         rec->initialFolder};
   std::optional<std::string> chosen = CurrentDesktop().ChooseFile(setup);
   // The dialog's loop may have closed the window: look the unit up again.

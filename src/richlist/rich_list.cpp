@@ -20,5 +20,5 @@ void ClearRichList() {
   OpenDatabase(RichListPath());
   ClearDatabase();
   CloseDatabase();
-  MessageBox("完成！", 0);
+  MessageBox("完成！", MessageBoxOkOnly);
 }

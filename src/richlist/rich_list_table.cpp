@@ -11,7 +11,7 @@ constexpr size_t RichListSize = 10;
 std::string RichListPath() { return RunDirectory() + "\\top.edb"; }
 
 std::string RichListSortPath() {
-  const std::string folder = SpecialFolderPath(11);
+  const std::string folder = SpecialFolderPath(SpecialFolderTemporary);
   return folder.empty() ? std::string() : folder + "mosk27.tmp";
 }
 

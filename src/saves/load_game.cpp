@@ -85,8 +85,9 @@ void TakeState(const std::vector<Value>& v) {
 }  // namespace
 
 void LoadGame() {
-  if (Day > 1 && MessageBox("你确定要放弃当前的游戏吗？", 0x124) != 5) return;
-  WriteProperty(SaveFileDialog, PropDialogKind, int64_t{0});
+  constexpr int Question = MessageBoxYesNo | MessageBoxQuestion | MessageBoxSecondDefault;
+  if (Day > 1 && MessageBox("你确定要放弃当前的游戏吗？", Question) != MessageBoxYes) return;
+  WriteProperty(SaveFileDialog, PropDialogKind, DialogOpen);
   WriteProperty(SaveFileDialog, PropInitialFolder, SaveFolder());
   if (ShowFileDialog(SaveFileDialog) == 0) {
     SetCurrentDirectory(RunDirectory());

@@ -59,7 +59,7 @@ bool WriteWorkFolder(const std::string& folder) {
 }  // namespace
 
 void SaveGame() {
-  WriteProperty(SaveFileDialog, PropDialogKind, int64_t{1});
+  WriteProperty(SaveFileDialog, PropDialogKind, DialogSave);
   WriteProperty(SaveFileDialog, PropInitialFolder, SaveFolder());
   if (ShowFileDialog(SaveFileDialog) == 0) {
     CloseDatabase();

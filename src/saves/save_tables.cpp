@@ -8,7 +8,7 @@ namespace {
 // Without a temporary folder there is no work folder: a bare name would land
 // in the current folder.
 std::string InTemporaryFolder(const char* name) {
-  const std::string folder = SpecialFolderPath(11);
+  const std::string folder = SpecialFolderPath(SpecialFolderTemporary);
   return folder.empty() ? std::string() : folder + name;
 }
 

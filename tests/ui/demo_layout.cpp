@@ -28,7 +28,7 @@ WindowLayout Demo() {
       ListSetCellText(DemoList, ListRowCount(DemoList) - 1, 1, g[1]);
     }
     WriteProperty(DemoList, PropSelectedRow, int64_t{1});
-    RegisterHotKey(WindowHandle(DemoWindow), WindowHandle(HotKeyTarget), 2, 0x46);  // Ctrl+F
+    RegisterHotKey(WindowHandle(DemoWindow), WindowHandle(HotKeyTarget), HotKeyCtrl, KeyCodeF);
   };
   w.units = {
       UnitLayout::Label("标签1", "PlainLabel", 10, 10, 120, 16).Caption("标签：不透明").Colours(Yellow, Lacquer),

@@ -27,7 +27,7 @@ class FrameTest : public testing::Test {
     w.role = "Main";
     w.width = 12;
     w.height = 6;
-    w.onLeftDown = [](int, int, int) { SendWindowMessage(Main, 0xA1, 2, 0); };
+    w.onLeftDown = [](int, int, int) { SendWindowMessage(Main, MessageNonClientButtonDown, HitCaption, 0); };
     w.units = {
         UnitLayout::Label("标签2", "Target", 0, 0, 1, 1).Hidden().OnEvent0([this](int, int) { ++hotKeys; }),
         UnitLayout::FileDialog("通用对话框1", "Files").Filter("存档文件(*.sav)|*.sav", "sav"),
@@ -109,10 +109,10 @@ TEST_F(FrameTest, MessageBoxesAreAnsweredAndRecorded) {
 }
 
 TEST_F(FrameTest, HotKeyRaisesEventZeroOfItsTarget) {
-  ASSERT_NE(RegisterHotKey(WindowHandle(Main), WindowHandle(Target), 2, 0x46), 0);
-  player.PressHotKey(2, 0x46);
-  player.PressHotKey(0, 0x46);
-  player.PressHotKey(2, 0x47);
+  ASSERT_NE(RegisterHotKey(WindowHandle(Main), WindowHandle(Target), HotKeyCtrl, KeyCodeF), 0);
+  player.PressHotKey(HotKeyCtrl, KeyCodeF);
+  player.PressHotKey(0, KeyCodeF);
+  player.PressHotKey(HotKeyCtrl, KeyCodeF + 1);
   EXPECT_EQ(hotKeys, 1);
 
   // A real Ctrl+F reaching the application, as on a platform without X11.

@@ -224,7 +224,7 @@ TEST(PlayerTest, AnswerOfTheWrongKindFails) {
   {
     Player p;
     p.Answer("确定");
-    EXPECT_THROW(p.Run([] { MessageBox("问", 0x124); }), PlayerFailure);
+    EXPECT_THROW(p.Run([] { MessageBox("问", MessageBoxYesNo | MessageBoxQuestion | MessageBoxSecondDefault); }), PlayerFailure);
   }
 }
 
