@@ -102,34 +102,6 @@ class EditBoxWidget : public QWidget {
   int lower_, upper_;
 };
 
-class PictureBoxWidget : public QWidget {
- public:
-  PictureBoxWidget(UnitId id, int displayMode, QWidget* parent);
-  ~PictureBoxWidget() override;
-  void SetPicture(AnimationPtr picture);
-  const AnimationPtr& picture() const { return picture_; }
-  size_t frame() const { return frame_; }
-  // Called by the shared animation clock when the frame is due; the clock
-  // draws it.
-  void Advance(qint64 now);
-  qint64 due() const { return due_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent*) override;
-  void showEvent(QShowEvent*) override;
-  void hideEvent(QHideEvent*) override;
-
- private:
-  bool Animated() const;
-  void Schedule();
-  UnitId id_;
-  int displayMode_;
-  AnimationPtr picture_;
-  size_t frame_ = 0;
-  qint64 due_ = 0;
-};
-
 class ImageButtonWidget : public QAbstractButton {
  public:
   ImageButtonWidget(const UnitLayout& layout, QWidget* parent);
@@ -187,6 +159,10 @@ class GroupBoxWidget : public QGroupBox {
  public:
   using QGroupBox::QGroupBox;
 };
+
+// Runs the unit's own handler for the press; false when it has none, so the
+// press goes on to what lies behind.
+bool HandlePress(const UnitId& id, QMouseEvent* e, QPoint offset = {});
 
 QColor ToQColor(Colour colour);
 bool IsDefault(Colour colour);

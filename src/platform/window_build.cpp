@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui_internal.h"
+#include "ui_picture_box.h"
 #include "ui_widgets.h"
 
 namespace ui {

@@ -6,6 +6,7 @@
 #include "files.h"
 #include "text.h"
 #include "ui_internal.h"
+#include "ui_picture_box.h"
 #include "ui_widgets.h"
 
 using namespace ui;

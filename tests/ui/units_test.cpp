@@ -11,6 +11,7 @@
 #include "layout.h"
 #include "player.h"
 #include "ui_internal.h"
+#include "ui_picture_box.h"
 #include "ui_pictures.h"
 #include "ui_widgets.h"
 #include "window.h"
