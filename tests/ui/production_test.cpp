@@ -1,5 +1,5 @@
-// The window layer outside test mode: real nested event loops, the ending of
-// the process, and the program's own pointer.
+// The window layer on Qt's own desktop, with no player: real nested event
+// loops, the ending of the process, and the program's own pointer.
 #include <QApplication>
 #include <QFile>
 #include <QImage>
