@@ -8,6 +8,7 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,18 +42,15 @@ std::vector<XGrab>& XGrabs() {
   return grabs;
 }
 
-void RaiseLater(int64_t target) {
+bool Registered(int modifiers, int keyCode) {
+  return std::any_of(HotKeys().begin(), HotKeys().end(),
+                     [&](const HotKey& h) { return h.modifiers == modifiers && h.keyCode == keyCode; });
+}
+
+void RaiseLater(int modifiers, int keyCode) {
   // Posted: a modal window opened by the handler must not run its loop
   // inside the filter that saw the key.
-  QTimer::singleShot(0, qApp, [target] {
-    std::string window, role;
-    if (!ui::UnitOfHandle(target, window, role)) return;
-    ui::FromQt([&] {
-      auto rec = ui::FindWindow(window.c_str());
-      ui::UnitRec* unit = rec ? ui::FindUnit(*rec, role) : nullptr;
-      if (unit) ui::Raise(unit->layout->onEvent0, 0, 0);
-    });
-  });
+  QTimer::singleShot(0, qApp, [modifiers, keyCode] { ui::FromQt([&] { ui::RaiseHotKey(modifiers, keyCode); }); });
 }
 
 int QtKey(int vk) {
@@ -80,14 +78,14 @@ class KeyFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
-      bool matched = false;
+      const int modifiers = ModifiersOf(key->modifiers());
+      std::vector<int> codes;
       for (const HotKey& h : HotKeys()) {
-        if (QtKey(h.keyCode) == key->key() && h.modifiers == ModifiersOf(key->modifiers())) {
-          RaiseLater(h.target);
-          matched = true;
-        }
+        if (h.modifiers != modifiers || QtKey(h.keyCode) != key->key()) continue;
+        if (std::find(codes.begin(), codes.end(), h.keyCode) == codes.end()) codes.push_back(h.keyCode);
       }
-      if (matched) return true;
+      for (int code : codes) RaiseLater(modifiers, code);
+      if (!codes.empty()) return true;
     }
     return QObject::eventFilter(watched, event);
   }
@@ -105,12 +103,9 @@ class XKeyFilter : public QAbstractNativeEventFilter {
     const uint16_t state = press->state & ~(LockMask | NumLockMask) & 0xFF;
     bool matched = false;
     for (const XGrab& g : XGrabs()) {
-      if (g.xKey != press->detail || g.xModifiers != state) continue;
-      for (const HotKey& h : HotKeys()) {
-        if (h.modifiers != g.modifiers || h.keyCode != g.keyCode) continue;
-        RaiseLater(h.target);
-        matched = true;
-      }
+      if (g.xKey != press->detail || g.xModifiers != state || !Registered(g.modifiers, g.keyCode)) continue;
+      RaiseLater(g.modifiers, g.keyCode);
+      matched = true;
     }
     return matched;
   }
