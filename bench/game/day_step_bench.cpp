@@ -12,6 +12,7 @@
 #include "state/game_state.h"
 #include "state/settings_values.h"
 #include "state/travel.h"
+#include "fixed_machine.h"
 
 namespace fs = std::filesystem;
 

@@ -3,21 +3,17 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-std::optional<int64_t> fixedTicks;
-bool skipDelays = false;
-}  // namespace
+#include "machine.h"
 
-int64_t TickCount() {
-  if (fixedTicks) return *fixedTicks;
+int64_t Machine::TickCount() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void Delay(int milliseconds) {
-  if (skipDelays || milliseconds <= 0) return;
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Machine::Delay(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
-void FixTickCount(std::optional<int64_t> ticks) { fixedTicks = ticks; }
-void SkipDelays(bool skip) { skipDelays = skip; }
+int64_t TickCount() { return CurrentMachine().TickCount(); }
+
+void Delay(int milliseconds) {
+  if (milliseconds > 0) CurrentMachine().Delay(milliseconds);
+}

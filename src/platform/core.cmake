@@ -5,6 +5,7 @@ add_library(brevast_platform_core STATIC
   files.cpp
   gbk.cpp
   ini.cpp
+  machine.cpp
   random.cpp
   runtime_error.cpp
   sound.cpp

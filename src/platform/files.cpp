@@ -1,5 +1,7 @@
 #include "files.h"
 
+#include "machine.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -13,15 +15,6 @@
 #include <functional>
 
 namespace {
-
-std::string& RunDirectoryOverride() {
-  static std::string folder;
-  return folder;
-}
-std::string& TemporaryFolderOverride() {
-  static std::string folder;
-  return folder;
-}
 
 std::string Parent(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -173,29 +166,24 @@ std::string NativePath(const std::string& path) {
   return out;
 }
 
-std::string RunDirectory() {
-  if (!RunDirectoryOverride().empty()) return RunDirectoryOverride();
+std::string Machine::ProgramFolder() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return CurrentDirectory();
   return Parent(std::string(buffer, static_cast<size_t>(n)));
 }
 
-void SetRunDirectory(const std::string& folder) {
-  std::string f = NativePath(folder);
-  while (f.size() > 1 && f.back() == '/') f.pop_back();
-  RunDirectoryOverride() = f;
-}
+std::string Machine::TemporaryFolder() { return PrivateTemporaryFolder(); }
+
+std::string RunDirectory() { return CurrentMachine().ProgramFolder(); }
 
 std::string SpecialFolderPath(int which) {
   if (which != SpecialFolderTemporary) return "";
-  std::string folder = TemporaryFolderOverride();
-  if (folder.empty()) folder = PrivateTemporaryFolder();
+  std::string folder = CurrentMachine().TemporaryFolder();
   if (folder.empty()) return "";
   return folder.back() == '/' ? folder : folder + "/";
 }
 
-void SetTemporaryFolder(const std::string& folder) { TemporaryFolderOverride() = NativePath(folder); }
 
 bool FileExists(const std::string& path) {
   struct stat st;

@@ -5,17 +5,13 @@
 // "a\b\c" → "a/b/c".
 std::string NativePath(const std::string& path);
 
-// The program folder, without a trailing separator: the executable's folder
-// unless a test has set another.
+// The program folder, without a trailing separator: the machine's.
 std::string RunDirectory();
-void SetRunDirectory(const std::string& folder);
 
 // A private temporary folder of this user (mode 0700, owned by the user, not
 // a link), ending with a separator. Other numbers give "".
 inline constexpr int SpecialFolderTemporary = 11;
 std::string SpecialFolderPath(int which);
-// Tests: the folder given as the temporary one instead ("" undoes it).
-void SetTemporaryFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);

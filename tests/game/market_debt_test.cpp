@@ -3,6 +3,7 @@
 #include "random.h"
 #include "state/status.h"
 #include "text.h"
+#include "fixed_machine.h"
 
 namespace {
 

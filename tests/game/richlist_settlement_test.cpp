@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "richlist_fixture.h"
+#include "fixed_machine.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 #include "files.h"
 #include "temp_folder.h"
+#include "fixed_machine.h"
 
 namespace fs = std::filesystem;
 

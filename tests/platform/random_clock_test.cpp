@@ -5,6 +5,7 @@
 
 #include "clock.h"
 #include "random.h"
+#include "fixed_machine.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "state/settings_values.h"
 #include "store.h"
 #include "tiny_gif.h"
+#include "fixed_machine.h"
 
 std::vector<Goods> ManyGoods(int count, int low, int high) {
   std::vector<Goods> goods;

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "random.h"
 #include "ui_testing.h"
+#include "fixed_machine.h"
 
 namespace {
 
