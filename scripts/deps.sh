@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libxcb1-dev libxcb-damage0-dev
+  qt6-base-dev libxcb1-dev libxcb-damage0-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libsdl2-mixer-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-liberation fonts-wqy-microhei

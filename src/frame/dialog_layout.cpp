@@ -99,6 +99,9 @@ void RegisterDialogLayouts() {
   {
     WindowLayout w = Borderless("InputWindow", 399, 100);
     w.onCreated = OnInputWindowCreated;
+    // Closed by the window system, the prompt still takes a name (its 确定):
+    // the rich list never gets a nameless row.
+    w.onCloseRequest = AcceptPlayerName;
     w.units.push_back(UnitLayout::TransparentLabel("透明标签1", "NamePromptLabel", 24, 31, 216, 24)
                           .Caption("欢迎加入富人榜行列，请输入你的大名：")
                           .Colours(Black));

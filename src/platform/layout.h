@@ -187,6 +187,9 @@ struct WindowLayout {
   std::string background;  // held picture, drawn from the top left and repeated
   std::string title;
   EventHandler onCreated, onEvent6;  // event 6: the window lost activation
+  // A close request of the window system (close box, Alt+F4); when unset the
+  // window simply closes.
+  EventHandler onCloseRequest;
   MouseHandler onLeftDown;           // left button pressed on the window's own surface
   std::vector<UnitLayout> units;     // in unit order
 };

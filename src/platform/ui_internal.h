@@ -106,5 +106,10 @@ void ForgetHotKeys();
 
 // The default font, with the faces the layouts name mapped to installed ones.
 void SetUpFonts();
+// Keeps an empty window title empty on the desktop (X11 only).
+void ClearSystemTitle(QWidget* window);
+
+// Qt's Simplified Chinese texts for its own dialogs, when installed.
+void LoadQtTranslations();
 
 }  // namespace ui

@@ -121,12 +121,25 @@ void WindowWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
 }
 
+bool WindowWidget::event(QEvent* e) {
+  const bool done = QWidget::event(e);
+  // Qt writes the system title when the window is created and at each change.
+  if (e->type() == QEvent::WindowTitleChange || e->type() == QEvent::Show) ClearSystemTitle(this);
+  return done;
+}
+
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  // The window system's close box: the window closes as CloseWindow would,
-  // unless a modal window has its input.
+  // The window system's close box (or Alt+F4): the window closes as
+  // CloseWindow would, unless a modal window has its input or the layout
+  // gives the request to a handler of its own.
   if (BlockedBy(this)) return e->ignore();
-  e->accept();
   auto window = FindWindow(role_.c_str());
+  if (window && window->widget == this && window->layout.onCloseRequest) {
+    e->ignore();
+    FromQt([&] { Raise(window->layout.onCloseRequest); });
+    return;
+  }
+  e->accept();
   if (window && window->widget == this) CloseRecord(*window);
   if (LoadedWindows().empty()) QCoreApplication::quit();
 }
@@ -206,6 +219,45 @@ void EditLine::keyPressEvent(QKeyEvent* e) {
   QLineEdit::keyPressEvent(e);
 }
 
+namespace {
+
+// One arrow of a number box: a solid triangle in the box's text colour on
+// its background, drawn the other way round while pressed.
+class ArrowButton : public QAbstractButton {
+ public:
+  ArrowButton(bool up, QColor ink, QColor paper, QWidget* parent)
+      : QAbstractButton(parent), up_(up), ink_(ink), paper_(paper) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool down = isDown();
+    const QColor back = down ? ink_ : paper_, fore = down ? paper_ : ink_;
+    painter.fillRect(rect(), back);
+    painter.setPen(ink_);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int w = width(), h = height();
+    const int half = std::max(2, std::min(w - 6, 2 * (h - 3)) / 2);
+    const int cx = w / 2, rows = half;
+    const int top = (h - rows) / 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fore);
+    QPolygon arrow;
+    if (up_) {
+      arrow << QPoint(cx - half, top + rows) << QPoint(cx + half, top + rows) << QPoint(cx, top);
+    } else {
+      arrow << QPoint(cx - half, top) << QPoint(cx + half, top) << QPoint(cx, top + rows);
+    }
+    painter.drawPolygon(arrow);
+  }
+
+ private:
+  bool up_;
+  QColor ink_, paper_;
+};
+
+}  // namespace
+
 EditBoxWidget::EditBoxWidget(const UnitLayout& layout, QWidget* parent)
     : QWidget(parent), line_(new EditLine(layout.numberEntry, this)),
       lower_(std::min(layout.lower, layout.upper)), upper_(std::max(layout.lower, layout.upper)) {
@@ -217,16 +269,17 @@ EditBoxWidget::EditBoxWidget(const UnitLayout& layout, QWidget* parent)
   setFocusProxy(line_);
   if (layout.arrows) {
     arrows_ = new QWidget(this);
-    auto* up = new QToolButton(arrows_);
-    auto* down = new QToolButton(arrows_);
-    up->setArrowType(Qt::UpArrow);
-    down->setArrowType(Qt::DownArrow);
-    for (QToolButton* b : {up, down}) {
+    // Drawn in the box's own colours: the style's pale arrows vanish on a
+    // light box in a dark window.
+    const QColor ink = IsDefault(layout.normal.text) ? QColor(Qt::black) : ToQColor(layout.normal.text);
+    const QColor paper = IsDefault(layout.normal.back) ? QColor(Qt::white) : ToQColor(layout.normal.back);
+    auto* up = new ArrowButton(true, ink, paper, arrows_);
+    auto* down = new ArrowButton(false, ink, paper, arrows_);
+    for (QAbstractButton* b : {static_cast<QAbstractButton*>(up), static_cast<QAbstractButton*>(down)}) {
       b->setFocusPolicy(Qt::NoFocus);
-      b->setAutoRaise(false);
     }
-    QObject::connect(up, &QToolButton::clicked, this, [this] { Step(1); });
-    QObject::connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+    QObject::connect(up, &QAbstractButton::clicked, this, [this] { Step(1); });
+    QObject::connect(down, &QAbstractButton::clicked, this, [this] { Step(-1); });
   }
 }
 
@@ -241,7 +294,7 @@ void EditBoxWidget::resizeEvent(QResizeEvent*) {
   line_->setGeometry(0, 0, std::max(0, width() - arrowWidth), height());
   if (!arrows_) return;
   arrows_->setGeometry(width() - arrowWidth, 0, arrowWidth, height());
-  const auto buttons = arrows_->findChildren<QToolButton*>();
+  const auto buttons = arrows_->findChildren<ArrowButton*>();
   const int half = height() / 2;
   if (buttons.size() == 2) {
     buttons[0]->setGeometry(0, 0, arrowWidth, half);

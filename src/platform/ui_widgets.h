@@ -37,6 +37,7 @@ class WindowWidget : public QWidget {
   void keyPressEvent(QKeyEvent*) override;
   void changeEvent(QEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  bool event(QEvent*) override;
 
  private:
   std::string role_;

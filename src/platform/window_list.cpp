@@ -72,6 +72,9 @@ void ListClear(Unit list) {
   if (!l) return;
   ProgramChange change(l);
   l->clear();
+  // Qt keeps the old scroll position for the rows that follow; an emptied
+  // list starts again at its first row.
+  l->scrollToTop();
 }
 
 int ListFindRow(Unit list, const std::string& text) {

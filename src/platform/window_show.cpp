@@ -33,15 +33,20 @@ std::shared_ptr<WinRec> TopShown(const WinRec& except) {
   return top;
 }
 
-// A window still in its creation handler that opens a modal window is put on
-// the screen behind it once it has its look (the main window behind the
-// menu); it counts as visible only when its creation handler has returned.
+// A window appears once its creation handler has returned, filled. The one
+// exception is the start window: its creation handler ends in the title menu,
+// and the menu alone on an empty desktop would be all of the game the player
+// sees, so the start window (the only one loaded, already given its look) is
+// put behind it. It still counts as visible only when its handler returns.
 QWidget* CreatorToShowBehind(const WinRec& rec) {
+  QWidget* creator = nullptr;
   for (auto& other : LoadedWindows()) {
-    if (other.get() == &rec || !other->creating || other->shown || other->closed) continue;
-    if (other->widget && other->widget->HasBackgroundPicture()) return other->widget;
+    if (other.get() == &rec) continue;
+    if (!other->creating || other->shown || other->closed || creator) return nullptr;
+    if (!other->widget || !other->widget->HasBackgroundPicture()) return nullptr;
+    creator = other->widget;
   }
-  return nullptr;
+  return creator;
 }
 
 void Show(WinRec& rec) {

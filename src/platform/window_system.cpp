@@ -1,7 +1,14 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the file dialog.
 #include <QBitmap>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <map>
 
 #include "desktop.h"
@@ -74,6 +81,28 @@ std::vector<std::string> QtNameFilters(const std::string& filter) {
     filters.push_back(Trim(text) + " (" + Trim(patterns) + ")");
   }
   return filters;
+}
+
+void ClearSystemTitle(QWidget* window) {
+  // Qt hands the X server the program's name for an empty title; taskbars
+  // would then show a title the window does not have.
+  if (!window || !window->windowTitle().isEmpty() || !window->internalWinId()) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* c = x11->connection();
+  const auto atom = [c](const char* name) -> xcb_atom_t {
+    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
+                                                                    &free);
+    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  };
+  const auto id = static_cast<xcb_window_t>(window->internalWinId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+  const xcb_atom_t netName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
+  if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netName, utf8, 8, 0, nullptr);
+  }
+  xcb_flush(c);
 }
 
 }  // namespace ui

@@ -14,6 +14,9 @@
 #include <fstream>
 #include <functional>
 
+#include <QCloseEvent>
+
+#include "on_screen.h"
 #include "richlist_fixture.h"
 #include "fixed_machine.h"
 
@@ -377,6 +380,63 @@ TEST_F(RichListTest, MoneyThatIsNoNumberInAFullTableIsARunTimeError) {
   EXPECT_NE(player_->Messages()[0].find("代码 7"), std::string::npos) << player_->Messages()[0];
   EXPECT_EQ(player_->EndedWith(), 1);
   EXPECT_EQ(ReadFileBytes(RichListPath()), before);
+}
+
+// The result window appears only once it is filled: neither the name prompt
+// nor the lender's seizure stands in front of an empty one.
+TEST_F(RichListTest, ResultWindowIsNeverSeenEmpty) {
+  StartGame();
+  WriteRichList({});
+  std::vector<std::string> seen;
+  auto look = [&seen](const char* when) {
+    seen.push_back(std::string(when) + (OnScreen("ResultWindow") ? ": result shown" : ": result hidden"));
+  };
+  player_->AnswerWith("the name", [&](Player& p) {
+    look("name prompt");
+    p.Type(NameBox, "甲");
+    p.Click(NameOkButton);
+  });
+  player_->AnswerWith("the result", [&](Player& p) {
+    look("result");
+    p.Click(ResultCloseButton);
+  });
+  player_->Answer("确  定");
+  EndGame(9000, 1000);
+  player_->AnswerWith("the seizure", [&](Player& p) {
+    look("seizure");
+    p.Click(MessageOkButton);
+  });
+  player_->Answer("确  定");
+  EndGame(1000, 9000);
+  EXPECT_EQ(seen, (std::vector<std::string>{"name prompt: result hidden", "result: result shown",
+                                             "seizure: result hidden"}));
+  EXPECT_EQ(player_->PlannedLeft(), 0u);
+}
+
+// Alt+F4 or the window manager's close on the name prompt is its 确定.
+TEST_F(RichListTest, NamePromptClosedByTheWindowSystemStillTakesAName) {
+  StartGame();
+  WriteRichList({});
+  struct Case {
+    const char* typed;
+    const char* stored;
+  };
+  int64_t money = 2000;
+  for (Case c : {Case{"王五", "王五"}, Case{"", "无名氏"}, Case{"  ", "无名氏"}}) {
+    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+    player_->AnswerWith("close the prompt", [c](Player& p) {
+      p.Type(NameBox, c.typed);
+      QCloseEvent request;
+      QApplication::sendEvent(OnScreen("InputWindow"), &request);
+    });
+    PlanClose();
+    EndGame(money += 100, 1000);
+    EXPECT_EQ(PlayerName, c.stored);
+    EXPECT_EQ(RichListNames().front(), c.stored);
+    EXPECT_EQ(IsWindowLoaded(InputWindow), 0);
+    auto sounds = player_->Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "snd\\o01.mp3"), sounds.end());
+  }
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 // The frame operations: shape, file dialog, message boxes, hot keys, fonts,
 // run-time errors.
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "frame.h"
@@ -151,6 +156,31 @@ TEST(FontTest, LayoutFacesMapToInstalledFonts) {
     EXPECT_TRUE(QFontInfo(font).family().startsWith(c.installed)) << QFontInfo(font).family().toStdString();
   }
   EXPECT_TRUE(QFontInfo(QApplication::font()).family().startsWith("WenQuanYi Micro Hei"));
+}
+
+// Qt's own dialogs speak Chinese whatever the locale: the file dialog of
+// saving and loading and the buttons of the system message boxes.
+TEST(TranslationTest, QtsOwnDialogsAreInChinese) {
+  Player p;  // the platform
+  QMessageBox box;
+  EXPECT_TRUE(box.addButton(QMessageBox::Yes)->text().startsWith("是"));
+  EXPECT_TRUE(box.addButton(QMessageBox::No)->text().startsWith("否"));
+  EXPECT_TRUE(box.addButton(QMessageBox::Ok)->text().startsWith("确定"));
+
+  QFileDialog files;
+  files.setOption(QFileDialog::DontUseNativeDialog);
+  files.setAcceptMode(QFileDialog::AcceptSave);
+  auto label = [&files](const char* name) {
+    QLabel* l = files.findChild<QLabel*>(name);
+    return l ? l->text().toStdString() : std::string("(none)");
+  };
+  EXPECT_EQ(label("lookInLabel"), "查找范围：");
+  EXPECT_EQ(label("fileNameLabel"), "文件名称(&N)：");
+  EXPECT_EQ(label("fileTypeLabel"), "文件类型：");
+  auto* buttons = files.findChild<QDialogButtonBox*>("buttonBox");
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->button(QDialogButtonBox::Save)->text().startsWith("保存"));
+  EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().startsWith("取消"));
 }
 
 }  // namespace

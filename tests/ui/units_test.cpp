@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ class UnitsTest : public testing::Test {
     w.onLeftDown = [this](int x, int y, int) { log.push_back("window " + std::to_string(x) + "," + std::to_string(y)); };
     w.units = {
         UnitLayout::EditBox("编辑框1", "Box", 5, 5, 60, 20).NumberEntry(0, 5000, false),
-        UnitLayout::EditBox("编辑框2", "Steps", 5, 30, 60, 20).NumberEntry(1, 3, true),
+        UnitLayout::EditBox("编辑框2", "Steps", 5, 30, 60, 20).NumberEntry(1, 3, true).Colours(0x000000, 0xD7FFD7),
         UnitLayout::ReportList("超级列表框1", "List", 100, 5, 200, 120)
             .Columns({{"商品", 100}, {"价格", 80}})
             .OnSelectionChanged([this] { log.push_back("selected " + std::to_string(ReadNumberProperty(List, PropSelectedRow))); })
@@ -91,6 +92,23 @@ TEST_F(UnitsTest, ArrowsMoveTheNumberWithinTheLimits) {
     WriteProperty(Steps, PropContent, std::string(c.before));
     box->Step(c.step);
     EXPECT_EQ(ReadTextProperty(Steps, PropContent), c.after) << c.before << " " << c.step;
+  }
+}
+
+// The arrows are drawn in the box's own colours: black on the pale green of
+// the settings boxes, never the style's pale grey.
+TEST_F(UnitsTest, ArrowsAreDrawnInTheBoxsColours) {
+  QWidget* box = ui::FindUnit(Steps)->widget;
+  const QImage image = box->grab().toImage();
+  const int x = box->width() - 16;  // the arrows' column, 16 wide, two halves of 10
+  const QColor ink(Qt::black), paper(0xD7, 0xFF, 0xD7);
+  struct Case {
+    int x, y;
+    QColor colour;
+  };
+  for (const Case& c : {Case{x + 8, 5, ink}, Case{x + 8, 14, ink}, Case{x, 5, ink}, Case{x + 2, 8, paper},
+                        Case{x + 2, 11, paper}}) {
+    EXPECT_EQ(image.pixelColor(c.x, c.y), c.colour) << c.x - x << "," << c.y;
   }
 }
 

@@ -199,6 +199,46 @@ TEST(WindowTest, WindowBeingCreatedShowsBehindItsModalOnceItHasItsLook) {
   EXPECT_EQ(ReadNumberProperty(Outer, PropVisible), 1);
 }
 
+// Any other window whose creation handler opens a modal window stays off the
+// screen until that handler has returned: it is never seen half filled.
+TEST(WindowTest, OnlyTheStartWindowShowsBehindTheModalItOpensWhileCreated) {
+  Player p;
+  RegisterWindowLayout(Dialog("Note", {Button("NoteOk", "好", [] { CloseWindow(Note); })}));
+  RegisterWindowLayout(Dialog("Outer", {}));
+  WindowLayout question = Dialog("Question", {}, [] { LoadWindow(Note, NoOwner, true); });
+  question.background = "DialogBackground.gif";
+  RegisterWindowLayout(question);
+  p.Run([] { LoadWindow(Outer, NoOwner, false); });
+  bool onScreenMeanwhile = true;
+  p.AnswerWith("look behind the note", [&](Player& q) {
+    onScreenMeanwhile = ui::FindWindow("Question")->widget->isVisible();
+    q.Click("好");
+  });
+  p.Run([] { LoadWindow(Question, NoOwner, false); });
+  EXPECT_FALSE(onScreenMeanwhile);
+  EXPECT_TRUE(ui::FindWindow("Question")->widget->isVisible());
+}
+
+// A close request of the window system (close box, Alt+F4) goes to the
+// layout's handler when it has one; otherwise the window simply closes.
+TEST(WindowTest, CloseRequestGoesToTheLayoutsHandler) {
+  Player p;
+  std::vector<std::string> log;
+  WindowLayout asked = Dialog("Question", {});
+  asked.onCloseRequest = [&] { log.push_back("asked"); };
+  RegisterWindowLayout(asked);
+  RegisterWindowLayout(Dialog("Note", {}));
+  p.Run([] {
+    LoadWindow(Question, NoOwner, false);
+    LoadWindow(Note, NoOwner, false);
+  });
+  ui::FindWindow("Question")->widget->close();
+  ui::FindWindow("Note")->widget->close();
+  EXPECT_EQ(log, std::vector<std::string>{"asked"});
+  EXPECT_EQ(IsWindowLoaded(Question), 1) << "the handler decides";
+  EXPECT_EQ(IsWindowLoaded(Note), 0);
+}
+
 // ---- the player regaining control ----
 
 TEST(PlayerTest, UnansweredModalWindowFailsNamingIt) {
