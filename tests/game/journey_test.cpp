@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include "cards/card_tables.h"
 #include "frame/dialog_units.h"
@@ -350,6 +352,67 @@ TEST_F(JourneyTest, NewGameJourneyRunsOnWhatTheOldGameLeft) {
   EXPECT_EQ(debtShown, "债务：6298");
   EXPECT_EQ(houseShown, "当前房屋：四级");
   EXPECT_EQ(player_->EndedWith(), 0);
+}
+
+// Each of the three epilogues, word for word: deaths answered "确  定" until
+// every one has been told.
+TEST_F(JourneyTest, EveryWifeEpilogueIsToldWordForWord) {
+  WriteSetting("分值", "健康", "100");
+  StartGame();
+  constexpr int Deaths = 12;
+  for (int i = 1; i < Deaths; ++i) player_->Answer(MessageOkButton).Answer("确  定");
+  player_->Answer(MessageOkButton).Answer("取  消");
+  Journey();
+  std::set<std::string> told;
+  for (const std::string& m : player_->Messages()) {
+    if (m != "要再来一次吗？") told.insert(m);
+  }
+  EXPECT_EQ(told, (std::set<std::string>{"你因疲劳过度不幸离开人世，你妻子嫁了个有钱的丈夫！",
+                                          "你因疲劳过度不幸离开人世，你妻子乐呵呵的说:早该这样了...",
+                                          "你因疲劳过度不幸离开人世，你妻子收拾你的产业继续你的事业。"}));
+  EXPECT_EQ(player_->Messages().size(), 2u * Deaths);
+}
+
+// A death answered "确  定" ends the fatal journey's day step: the new game's
+// own journey may roll a price event, the fatal one never does. The roll
+// would draw after the new game's card roll, seeded by the tick count, so
+// the cases vary the ticks as well as the picked seeds.
+TEST_F(JourneyTest, DeathAnsweredYesStartsANewGameAndRollsNoEventForTheFatalJourney) {
+  int events = 0;
+  for (uint64_t seed : {3u, 7u, 11u}) {
+    for (int64_t ticks = 1000; ticks < 1012; ++ticks) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + ", ticks " + std::to_string(ticks));
+      player_.reset();
+      ResetGameState();
+      player_ = std::make_unique<Player>(seed, ticks);
+      WriteSetting("随机数", "几率", "3");  // four rolls in ten win
+      WriteSetting("分值", "卡片几率", "2");
+      StartGame();
+      Money = 777;  // the new game sets 1000 only after its own journey
+      Fame = 0;
+      std::vector<int64_t> moneyAtEvents;
+      player_->Answer(MessageOkButton).Answer("确  定");
+      for (int i = 0; i < 2; ++i) {
+        player_->AnswerWith("a price event", [&moneyAtEvents](Player& p) {
+          moneyAtEvents.push_back(Money);
+          p.Click(MessageOkButton);
+        });
+      }
+      Journey();
+      ASSERT_GE(player_->Messages().size(), 2u);
+      EXPECT_EQ(player_->Messages()[1], "要再来一次吗？");
+      EXPECT_FALSE(player_->EndedWith().has_value());
+      EXPECT_EQ(Day, 1);
+      EXPECT_EQ(CurrentCity, "桐溪城");
+      EXPECT_EQ(Money, 1000);
+      EXPECT_EQ(Fame, 100);
+      EXPECT_LE(moneyAtEvents.size(), 1u);
+      for (int64_t m : moneyAtEvents) EXPECT_EQ(m, 777) << "an event after the new game was set up";
+      events += static_cast<int>(moneyAtEvents.size());
+    }
+  }
+  // The new games' journeys rolled too: the rolls really ran.
+  EXPECT_GT(events, 0);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "game_fixture.h"
 #include "gbk.h"
 #include "ini.h"
-#include "saves/help.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"
 #include "state/settings_values.h"
@@ -220,29 +219,21 @@ TEST_F(SettingsTest, HelpWritesTheBuiltInTextAgainAtEachPressAndOpensIt) {
     EXPECT_TRUE(IsWindowLoaded(SettingsWindow));
     CloseWindow(SettingsWindow);
   });
-  const std::string bytes = TextToBytes(HelpText);
+  // Five lines joined by CR LF, none after the last; the blanks that open
+  // lines 2, 3 and 5 belong to the text.
+  const std::string expected =
+      "\r\n"
+      "    欢迎加入《Brevast》创业游戏！在这里，你扮演一个中国古代的农民，家境贫寒，跟猪肉张借了1000文钱做起了生意，"
+      "你携带妻子奔走于各个城镇之间，为了发财的梦想不停的奔波，但是你只有30天的期限，并且借款利息会以每天20%增加。"
+      "努力吧！但是可要注意身体哦，如果中途健康或快乐、名声等因素死去的话，你妻子说不定就会……\r\n"
+      "       在游戏中要抓住随机出现的机遇，这样才有可能赚大钱，这也测试了你是否有把握运气的能力及是否有经商头脑。\r\n"
+      "\r\n"
+      "    游戏中，通过Ctrl+F键可调出卡片窗口，右键点击关闭。";
+  const std::string bytes = TextToBytes(expected);
+  ASSERT_EQ(GbkToUtf8(bytes), expected) << "every character has a GBK form";
   EXPECT_EQ(contents, (std::vector<std::string>{bytes, bytes}));
-  EXPECT_EQ(GbkToUtf8(bytes), HelpText) << "every character has a GBK form";
   EXPECT_EQ(player_->Opened(), (std::vector<std::string>{file, file}));
   EXPECT_TRUE(player_->Messages().empty());
-
-  // Five lines; the blanks that open them belong to the text.
-  ASSERT_EQ(bytes.substr(0, 2), "\r\n");
-  const std::string last = TextToBytes("右键点击关闭。");
-  EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last);
-  std::vector<std::string> lines;
-  for (size_t from = 0;;) {
-    size_t end = HelpText.find("\r\n", from);
-    lines.push_back(HelpText.substr(from, end == std::string::npos ? std::string::npos : end - from));
-    if (end == std::string::npos) break;
-    from = end + 2;
-  }
-  ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1].find_first_not_of(' '), 4u);
-  EXPECT_EQ(lines[2].find_first_not_of(' '), 7u);
-  EXPECT_EQ(lines[3], "");
-  EXPECT_EQ(lines[4], "    游戏中，通过Ctrl+F键可调出卡片窗口，右键点击关闭。");
 }
 
 TEST_F(SettingsTest, TheForumLinkAndTheRichListButtonDoTheirWork) {
