@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QTextLayout>
 #include <QTimer>
-#include <QToolButton>
 #include <algorithm>
 #include <utility>
 
@@ -236,17 +235,16 @@ class ArrowButton : public QAbstractButton {
     painter.fillRect(rect(), back);
     painter.setPen(ink_);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const int w = width(), h = height();
-    const int half = std::max(2, std::min(w - 6, 2 * (h - 3)) / 2);
-    const int cx = w / 2, rows = half;
-    const int top = (h - rows) / 2;
+    // As tall as half its width, as large as the button allows.
+    const int half = std::max(2, std::min(width() - 6, 2 * (height() - 3)) / 2);
+    const int cx = width() / 2, top = (height() - half) / 2, bottom = top + half;
     painter.setPen(Qt::NoPen);
     painter.setBrush(fore);
     QPolygon arrow;
     if (up_) {
-      arrow << QPoint(cx - half, top + rows) << QPoint(cx + half, top + rows) << QPoint(cx, top);
+      arrow << QPoint(cx - half, bottom) << QPoint(cx + half, bottom) << QPoint(cx, top);
     } else {
-      arrow << QPoint(cx - half, top) << QPoint(cx + half, top) << QPoint(cx, top + rows);
+      arrow << QPoint(cx - half, top) << QPoint(cx + half, top) << QPoint(cx, bottom);
     }
     painter.drawPolygon(arrow);
   }

@@ -96,9 +96,10 @@ void ClearSystemTitle(QWidget* window) {
                                                                     &free);
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   };
+  // The program has one connection: its atoms are asked for once.
+  static const xcb_atom_t netName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
   const auto id = static_cast<xcb_window_t>(window->internalWinId());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
-  const xcb_atom_t netName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
   if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netName, utf8, 8, 0, nullptr);
   }

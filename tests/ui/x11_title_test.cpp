@@ -55,7 +55,9 @@ TEST(X11TitleTest, EmptyTitleStaysEmptyOnTheDesktop) {
     if (c.written) WriteProperty(Untitled, PropCaption, std::string(c.written));
     EXPECT_EQ(XProperty(window, "_NET_WM_NAME"), c.shown);
     // The older property, in the X server's own encoding for Chinese.
-    if (c.shown[0] == '\0') EXPECT_EQ(XProperty(window, "WM_NAME"), "");
+    if (c.shown[0] == '\0') {
+      EXPECT_EQ(XProperty(window, "WM_NAME"), "");
+    }
   }
 }
 
