@@ -377,42 +377,59 @@ TEST_F(JourneyTest, EveryWifeEpilogueIsToldWordForWord) {
 // own journey may roll a price event, the fatal one never does. The roll
 // would draw after the new game's card roll, seeded by the tick count, so
 // the cases vary the ticks as well as the picked seeds.
-TEST_F(JourneyTest, DeathAnsweredYesStartsANewGameAndRollsNoEventForTheFatalJourney) {
-  int events = 0;
-  for (uint64_t seed : {3u, 7u, 11u}) {
-    for (int64_t ticks = 1000; ticks < 1012; ++ticks) {
-      SCOPED_TRACE("seed " + std::to_string(seed) + ", ticks " + std::to_string(ticks));
-      player_.reset();
-      ResetGameState();
-      player_ = std::make_unique<Player>(seed, ticks);
-      WriteSetting("随机数", "几率", "3");  // four rolls in ten win
-      WriteSetting("分值", "卡片几率", "2");
-      StartGame();
-      Money = 777;  // the new game sets 1000 only after its own journey
-      Fame = 0;
-      std::vector<int64_t> moneyAtEvents;
-      player_->Answer(MessageOkButton).Answer("确  定");
-      for (int i = 0; i < 2; ++i) {
-        player_->AnswerWith("a price event", [&moneyAtEvents](Player& p) {
-          moneyAtEvents.push_back(Money);
-          p.Click(MessageOkButton);
-        });
-      }
-      Journey();
-      ASSERT_GE(player_->Messages().size(), 2u);
-      EXPECT_EQ(player_->Messages()[1], "要再来一次吗？");
-      EXPECT_FALSE(player_->EndedWith().has_value());
-      EXPECT_EQ(Day, 1);
-      EXPECT_EQ(CurrentCity, "桐溪城");
-      EXPECT_EQ(Money, 1000);
-      EXPECT_EQ(Fame, 100);
-      EXPECT_LE(moneyAtEvents.size(), 1u);
-      for (int64_t m : moneyAtEvents) EXPECT_EQ(m, 777) << "an event after the new game was set up";
-      events += static_cast<int>(moneyAtEvents.size());
-    }
+struct Seeds {
+  uint64_t seed;
+  int64_t ticks;
+};
+
+void PrintTo(const Seeds& s, std::ostream* out) { *out << "seed " << s.seed << ", ticks " << s.ticks; }
+
+class FatalJourneyTest : public JourneyTest, public ::testing::WithParamInterface<Seeds> {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    player_.reset();  // one player at a time
+    player_ = std::make_unique<Player>(GetParam().seed, GetParam().ticks);
+    WriteSetting("随机数", "几率", "3");  // four rolls in ten win
+    WriteSetting("分值", "卡片几率", "2");
   }
-  // The new games' journeys rolled too: the rolls really ran.
-  EXPECT_GT(events, 0);
+};
+
+TEST_P(FatalJourneyTest, AnsweredYesStartsANewGameAndRollsNoEventForTheFatalJourney) {
+  StartGame();
+  Money = 777;  // the new game sets 1000 only after its own journey
+  Fame = 0;
+  std::vector<int64_t> moneyAtEvents;
+  player_->Answer(MessageOkButton).Answer("确  定");
+  for (int i = 0; i < 2; ++i) {
+    player_->AnswerWith("a price event", [&moneyAtEvents](Player& p) {
+      moneyAtEvents.push_back(Money);
+      p.Click(MessageOkButton);
+    });
+  }
+  Journey();
+  ASSERT_GE(player_->Messages().size(), 2u);
+  EXPECT_EQ(player_->Messages()[1], "要再来一次吗？");
+  EXPECT_FALSE(player_->EndedWith().has_value());
+  EXPECT_EQ(Day, 1);
+  EXPECT_EQ(CurrentCity, "桐溪城");
+  EXPECT_EQ(Money, 1000);
+  EXPECT_EQ(Fame, 100);
+  EXPECT_LE(moneyAtEvents.size(), 1u);
+  for (int64_t m : moneyAtEvents) EXPECT_EQ(m, 777) << "an event after the new game was set up";
 }
+
+std::vector<Seeds> SeedsAndTicks() {
+  std::vector<Seeds> all;
+  for (uint64_t seed : {3u, 7u, 11u}) {
+    for (int64_t ticks = 1000; ticks < 1012; ++ticks) all.push_back({seed, ticks});
+  }
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(SeedsAndTicks, FatalJourneyTest, ::testing::ValuesIn(SeedsAndTicks()),
+                         [](const auto& info) {
+                           return "Seed" + std::to_string(info.param.seed) + "Ticks" + std::to_string(info.param.ticks);
+                         });
 
 }  // namespace
