@@ -357,8 +357,8 @@ TEST_F(JourneyTest, NewGameJourneyRunsOnWhatTheOldGameLeft) {
 // Each of the three epilogues, word for word: deaths answered "确  定" until
 // every one has been told.
 TEST_F(JourneyTest, EveryWifeEpilogueIsToldWordForWord) {
-  WriteSetting("分值", "健康", "100");
   StartGame();
+  DailyHealthLoss = 100;
   constexpr int Deaths = 12;
   for (int i = 1; i < Deaths; ++i) player_->Answer(MessageOkButton).Answer("确  定");
   player_->Answer(MessageOkButton).Answer("取  消");
