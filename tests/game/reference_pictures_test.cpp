@@ -33,6 +33,7 @@
 #include "richlist/rich_list_table.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"
+#include "ui_picture_box.h"
 #include "ui_widgets.h"
 
 namespace {
