@@ -66,8 +66,8 @@ TEST_F(TemporaryFolder, IsAPrivateFolderEndingWithASeparator) {
   EXPECT_EXIT(
       {
         UseOnlyTmpdir();
-        std::string path = SpecialFolderPath(11);
-        bool ok = path == Usual() + "/" && IsPrivate(Usual()) && SpecialFolderPath(11) == path &&
+        std::string path = SpecialFolderPath(SpecialFolderTemporary);
+        bool ok = path == Usual() + "/" && IsPrivate(Usual()) && SpecialFolderPath(SpecialFolderTemporary) == path &&
                   SpecialFolderPath(5).empty();
         std::exit(ok ? 0 : 1);
       },
@@ -87,7 +87,7 @@ TEST_F(TemporaryFolder, APlantedLinkOrOpenFolderIsNotUsed) {
     EXPECT_EXIT(
         {
           UseOnlyTmpdir();
-          std::string path = SpecialFolderPath(11);
+          std::string path = SpecialFolderPath(SpecialFolderTemporary);
           path.pop_back();
           bool ok = !path.empty() && path != Usual() && IsPrivate(path) &&
                     fs::canonical(path).string().find("elsewhere") == std::string::npos;
@@ -101,9 +101,9 @@ TEST_F(TemporaryFolder, APlantedLinkOrOpenFolderIsNotUsed) {
 TEST(TemporaryFolderOverride, TestsCanSetIt) {
   TempFolder folder;
   SetTemporaryFolder(folder.path());
-  EXPECT_EQ(SpecialFolderPath(11), folder.path() + "/");
+  EXPECT_EQ(SpecialFolderPath(SpecialFolderTemporary), folder.path() + "/");
   SetTemporaryFolder("");
-  EXPECT_NE(SpecialFolderPath(11), folder.path() + "/");
+  EXPECT_NE(SpecialFolderPath(SpecialFolderTemporary), folder.path() + "/");
 }
 
 TEST(WriteFileBytes, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {

@@ -152,7 +152,7 @@ class Player {
   std::optional<int> EndedWith() const;
   // Addresses given to ShellOpen (nothing is opened while testing).
   std::vector<std::string> Opened() const;
-  // Drags of a window asked for (SendWindowMessage 0xA1, 2).
+  // Drags of a window asked for (SendWindowMessage MessageNonClientButtonDown, HitCaption).
   int DragsStarted() const;
   // ScreenWidth gives this from now on.
   void SetScreenWidth(int pixels);

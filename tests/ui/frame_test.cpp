@@ -103,9 +103,10 @@ TEST_F(FrameTest, MessageBoxesAreAnsweredAndRecorded) {
   player.AnswerMessageBox(1).AnswerMessageBox(5).AnswerMessageBox(0);
   int results[3] = {};
   player.Run([&] {
-    results[0] = MessageBox("完成！", 0);
-    results[1] = MessageBox("你确定吗？", 0x124);
-    results[2] = MessageBox("再问", 0x124);
+    const int question = MessageBoxYesNo | MessageBoxQuestion | MessageBoxSecondDefault;
+    results[0] = MessageBox("完成！", MessageBoxOkOnly);
+    results[1] = MessageBox("你确定吗？", question);
+    results[2] = MessageBox("再问", question);
   });
   EXPECT_EQ(results[0], 1);
   EXPECT_EQ(results[1], 5);
