@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QResource>
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 namespace ui {
@@ -66,13 +67,21 @@ QBitmap Animation::MaskOutside(QRgb colour) const {
       QImage mask(width, height, QImage::Format_MonoLSB);
       mask.fill(0);
       const auto* pixels = reinterpret_cast<const uchar*>(b.constData()) + offset;
+      // A pixel's three bytes (blue, green, red) read as one little-endian word.
+      const uint32_t key = static_cast<uint32_t>(qBlue(colour) | qGreen(colour) << 8 | qRed(colour) << 16);
       for (int y = 0; y < height; ++y) {
         const uchar* row = pixels + stride * (rawHeight > 0 ? height - 1 - y : y);
         uchar* bits = mask.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-          const uchar* p = row + 3 * x;
-          if (qRgb(p[2], p[1], p[0]) == colour) bits[x >> 3] |= static_cast<uchar>(1 << (x & 7));
+        // Four bytes are read a pixel, so the row's last pixel is read alone:
+        // the picture's bytes may end right after it.
+        int x = 0;
+        for (; x + 1 < width; ++x) {
+          uint32_t word;
+          std::memcpy(&word, row + 3 * x, 4);
+          bits[x >> 3] |= static_cast<uchar>(((word & 0xFFFFFF) == key) << (x & 7));
         }
+        const uchar* p = row + 3 * x;
+        if ((p[0] | p[1] << 8 | p[2] << 16) == static_cast<int>(key)) bits[x >> 3] |= static_cast<uchar>(1 << (x & 7));
       }
       return QBitmap::fromImage(mask);
     }

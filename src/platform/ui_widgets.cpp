@@ -68,6 +68,24 @@ void WindowWidget::SetBackgroundPicture(AnimationPtr picture) {
   update();
 }
 
+void WindowWidget::ShapeFromPicture(AnimationPtr picture, QRgb key) {
+  shapePicture_ = std::move(picture);
+  shapeKey_ = key;
+  if (isVisible()) ApplyShape();
+}
+
+void WindowWidget::ApplyShape() {
+  if (!shapePicture_) return;
+  const QBitmap mask = std::exchange(shapePicture_, nullptr)->MaskOutside(shapeKey_);
+  if (!mask.isNull()) setMask(mask);
+}
+
+// Sent before the window is mapped, so it never appears unshaped.
+void WindowWidget::showEvent(QShowEvent* e) {
+  ApplyShape();
+  QWidget::showEvent(e);
+}
+
 void WindowWidget::paintEvent(QPaintEvent*) {
   if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
   if (!background_ || background_->frames().empty()) return;
@@ -259,6 +277,12 @@ class ArrowButton : public QAbstractButton {
 EditBoxWidget::EditBoxWidget(const UnitLayout& layout, QWidget* parent)
     : QWidget(parent), line_(new EditLine(layout.numberEntry, this)),
       lower_(std::min(layout.lower, layout.upper)), upper_(std::max(layout.lower, layout.upper)) {
+  // The box's font reaches its line only once the box is shown: every font
+  // change lays the text out anew, loading the font, and a window built
+  // behind the title menu should not pay for that before the menu is drawn.
+  QFont held = line_->font();
+  held.setResolveMask(QFont::AllPropertiesResolved);
+  line_->setFont(held);
   line_->setFrame(layout.border);
   Qt::Alignment align = layout.align == Align::Centre  ? Qt::AlignHCenter
                         : layout.align == Align::Right ? Qt::AlignRight
@@ -285,6 +309,11 @@ void EditBoxWidget::Step(int step) {
   int64_t n = TruncateToInt64(ToNumber(line_->text().toStdString()));
   n = std::clamp<int64_t>(n + step, lower_, upper_);
   line_->setText(QString::number(n));
+}
+
+void EditBoxWidget::showEvent(QShowEvent* e) {
+  if (line_->testAttribute(Qt::WA_SetFont)) line_->setFont(QFont());
+  QWidget::showEvent(e);
 }
 
 void EditBoxWidget::resizeEvent(QResizeEvent*) {

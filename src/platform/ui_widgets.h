@@ -24,6 +24,10 @@ class WindowWidget : public QWidget {
   explicit WindowWidget(std::string role, QWidget* owner);
   void SetBackgroundPicture(AnimationPtr picture);
   bool HasBackgroundPicture() const { return background_ != nullptr; }
+  // Shapes the window to the picture's pixels not of the key colour. A hidden
+  // window takes its shape as it is shown: a window built behind the title
+  // menu reads its picture only when it goes on the screen.
+  void ShapeFromPicture(AnimationPtr picture, QRgb key);
   // Runs once, soon after the window has first been drawn.
   void AfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
   // Follows the mouse until the left button is released.
@@ -31,6 +35,7 @@ class WindowWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void showEvent(QShowEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseMoveEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
@@ -40,8 +45,12 @@ class WindowWidget : public QWidget {
   bool event(QEvent*) override;
 
  private:
+  void ApplyShape();
+
   std::string role_;
   AnimationPtr background_;
+  AnimationPtr shapePicture_;
+  QRgb shapeKey_ = 0;
   std::function<void()> afterFirstPaint_;
   bool following_ = false;
   QPoint grabOffset_;
@@ -95,6 +104,7 @@ class EditBoxWidget : public QWidget {
   void Step(int step);
 
  protected:
+  void showEvent(QShowEvent*) override;
   void resizeEvent(QResizeEvent*) override;
 
  private:

@@ -1,6 +1,7 @@
 // Builds a window's widgets from its layout.
 #include <QApplication>
 #include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 
@@ -44,7 +45,12 @@ QWidget* MakeList(const UnitLayout& u, const UnitId& id, QWidget* parent) {
   for (const Column& c : u.columns) titles << QString::fromStdString(c.title);
   list->setHeaderLabels(titles);
   list->setHeaderHidden(!u.headerRow);
-  for (size_t i = 0; i < u.columns.size(); ++i) list->setColumnWidth(static_cast<int>(i), u.columns[i].width);
+  {
+    // Unheard by the list: each width would start a timer that lays the rows
+    // out, measuring them in their font, even while the list is not shown.
+    const QSignalBlocker quiet(list->header());
+    for (size_t i = 0; i < u.columns.size(); ++i) list->setColumnWidth(static_cast<int>(i), u.columns[i].width);
+  }
   list->header()->setStretchLastSection(false);
   list->header()->setSectionsMovable(false);
   list->setRootIsDecorated(false);

@@ -127,8 +127,7 @@ void ShapeWindowFromPicture(Window window, Picture picture, uint32_t colour) {
   if (!rec || !rec->widget || !pic) return;
   // The system colour number is 0x00BBGGRR.
   const QRgb key = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  const QBitmap mask = pic->MaskOutside(key);
-  if (!mask.isNull()) rec->widget->setMask(mask);
+  rec->widget->ShapeFromPicture(std::move(pic), key);
 }
 
 int ShowFileDialog(Unit dialog) {

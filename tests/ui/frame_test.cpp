@@ -61,6 +61,30 @@ TEST_F(FrameTest, ShapeLeavesOutEveryPixelOfTheColour) {
   EXPECT_TRUE(MainWidget()->mask().contains(QPoint(0, 0)));
 }
 
+// Shaped by its creation handler while still hidden, a window has its shape
+// the moment it is shown, and a later shape replaces it.
+TEST_F(FrameTest, HiddenWindowIsShapedAsItIsShown) {
+  constexpr Window Shaped{"Shaped"};
+  WindowLayout w;
+  w.role = "Shaped";
+  w.width = 12;
+  w.height = 6;
+  bool visibleWhenShaped = true;
+  w.onCreated = [&] {
+    visibleWhenShaped = ui::FindWindow("Shaped")->widget->isVisible();
+    ShapeWindowFromPicture(Shaped, Picture{":/ui-test/Shape.bmp"}, 255);
+  };
+  RegisterWindowLayout(w);
+  player.Run([] { LoadWindow(Shaped, NoOwner, false); });
+  QWidget* widget = ui::FindWindow("Shaped")->widget;
+  ASSERT_FALSE(visibleWhenShaped);
+  ASSERT_TRUE(widget->isVisible());
+  EXPECT_FALSE(widget->mask().contains(QPoint(0, 0)));
+  EXPECT_TRUE(widget->mask().contains(QPoint(0, 1)));
+  ShapeWindowFromPicture(Shaped, Picture{":/ui-test/Shape.bmp"}, 0xFF0000);
+  EXPECT_TRUE(widget->mask().contains(QPoint(0, 0)));
+}
+
 TEST(FileFilterTest, BecomesQtNameFilters) {
   struct Case {
     std::string filter;
