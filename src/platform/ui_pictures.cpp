@@ -32,6 +32,9 @@ void Animation::Decode() const {
   QBuffer buffer(&bytes_);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format_);
+  // Named, the format's own reader is loaded; guessing would load every
+  // picture plugin before it in turn.
+  if (!format_.isEmpty()) reader.setAutoDetectImageFormat(false);
   QImage image;
   while (reader.read(&image)) {
     frames_.push_back(QPixmap::fromImage(std::move(image)));
