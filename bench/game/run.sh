@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 program_dir="$build/brevast"
-runs="${RUNS:-9}"
+runs="${RUNS:-15}"
 export SDL_AUDIODRIVER=dummy
 
 xvfb_pid=""
