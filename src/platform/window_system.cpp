@@ -1,6 +1,5 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the file dialog.
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>

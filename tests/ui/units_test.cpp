@@ -3,6 +3,7 @@
 #include <QBitmap>
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -77,6 +78,29 @@ TEST_F(UnitsTest, EditBoxReadsBackExactlyWhatWasWrittenOrTyped) {
     QApplication::sendEvent(box->line(), &key);
   }
   EXPECT_EQ(ReadTextProperty(Box, PropContent), "5-2.");
+}
+
+// Written while its window is still hidden, the box's text shows in the
+// box's own font once the window is on the screen.
+TEST(EditBoxFontTest, TextShowsInTheBoxsFont) {
+  Player player;
+  constexpr Window Typed{"Typed"};
+  constexpr Unit Quantity{"Typed", "Quantity"};
+  WindowLayout w;
+  w.role = "Typed";
+  w.width = 100;
+  w.height = 40;
+  w.units = {UnitLayout::EditBox("编辑框1", "Quantity", 5, 5, 60, 20).Font("Arial", 16)};
+  w.onCreated = [] { WriteProperty(Quantity, PropContent, std::string("14")); };
+  RegisterWindowLayout(w);
+  player.Run([] { LoadWindow(Typed, NoOwner, false); });
+  auto* box = dynamic_cast<ui::EditBoxWidget*>(ui::FindUnit(Quantity)->widget.data());
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  const QFontInfo shown(box->line()->font());
+  EXPECT_TRUE(shown.family().startsWith("Liberation Sans")) << shown.family().toStdString();
+  EXPECT_EQ(shown.pixelSize(), 16);
+  EXPECT_EQ(box->line()->text(), "14");
 }
 
 TEST_F(UnitsTest, ArrowsMoveTheNumberWithinTheLimits) {
