@@ -76,6 +76,7 @@ void RegisterDialogLayouts() {
   {
     WindowLayout w = Borderless("MessageWindow", 399, 100);
     w.onCreated = OnMessageWindowCreated;
+    w.closingButton = "MessageOkButton";
     w.units.push_back(UnitLayout::TransparentLabel("透明标签1", "MessageLabel", 11, 26, 373, 38)
                           .Colours(Lacquer)
                           .Font("宋体", 12, 400, true)
@@ -87,6 +88,7 @@ void RegisterDialogLayouts() {
   {
     WindowLayout w = Borderless("ConfirmWindow", 399, 100);
     w.onCreated = OnConfirmWindowCreated;
+    w.closingButton = "ConfirmCancelButton";
     w.units.push_back(UnitLayout::TransparentLabel("透明标签1", "QuestionLabel", 18, 23, 376, 24)
                           .Colours(Black)
                           .Font("宋体", 12, 400, true)
@@ -99,9 +101,9 @@ void RegisterDialogLayouts() {
   {
     WindowLayout w = Borderless("InputWindow", 399, 100);
     w.onCreated = OnInputWindowCreated;
-    // Closed by the window system, the prompt still takes a name (its 确定):
-    // the rich list never gets a nameless row.
-    w.onCloseRequest = AcceptPlayerName;
+    // Closed by the window system, the prompt still takes a name: the rich
+    // list never gets a nameless row.
+    w.closingButton = "NameOkButton";
     w.units.push_back(UnitLayout::TransparentLabel("透明标签1", "NamePromptLabel", 24, 31, 216, 24)
                           .Caption("欢迎加入富人榜行列，请输入你的大名：")
                           .Colours(Black));
@@ -116,6 +118,8 @@ void RegisterDialogLayouts() {
     WindowLayout w = Borderless("ResultWindow", 190, 230);
     w.background = "ResultBackground.jpg";
     w.onCreated = SettleGame;
+    // The game must not go on past its last day: the play-again question.
+    w.closingButton = "ResultCloseButton";
     w.units.push_back(ResultLabel("标签1", "VerdictLabel", 23, 26, 136, 16, Red).Aligned(Align::Centre));
     w.units.push_back(ResultLabel("标签2", "FinalMoneyLabel", 27, 72, 128, 24, Red));
     w.units.push_back(ResultLabel("标签3", "FinalHealthLabel", 27, 102, 128, 24, Blue));
@@ -128,6 +132,8 @@ void RegisterDialogLayouts() {
   {
     WindowLayout w = Borderless("MenuWindow", 380, 250);
     w.background = "MenuBackground.jpg";
+    w.closingButton = "EnterGameButton";
+    w.showsCreatorBehind = true;
     w.units.push_back(UnitLayout::TransparentLabel("透明标签1", "IntroLabel", 37, 53, 304, 120)
                           .Caption(IntroText())
                           .Colours(Black)

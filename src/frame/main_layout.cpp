@@ -94,6 +94,9 @@ void RegisterMainWindowLayout() {
   w.back = Black;
   w.onCreated = OnMainWindowCreated;
   w.onLeftDown = OnMainWindowMouseDown;
+  // Closed from the desktop, the program ends as by its own button, whatever
+  // non-modal window (the card pop-up, a rich list) is still open.
+  w.closingButton = "CloseButton";
   auto& u = w.units;
 
   u.push_back(UnitLayout::ImageButton("图形按钮12", "MinimizeButton", 666, 3, 19, 18)

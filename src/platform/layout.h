@@ -187,9 +187,13 @@ struct WindowLayout {
   std::string background;  // held picture, drawn from the top left and repeated
   std::string title;
   EventHandler onCreated, onEvent6;  // event 6: the window lost activation
-  // A close request of the window system (close box, Alt+F4); when unset the
-  // window simply closes.
-  EventHandler onCloseRequest;
+  // Role of the unit that is the window's closing button: a close request of
+  // the window system presses it (see WindowWidget::closeEvent). Empty: the
+  // request simply closes the window.
+  std::string closingButton;
+  // A modal window that ends its creator's creation handler (a title menu):
+  // the creator, filled by then, appears behind it (see window_show.cpp).
+  bool showsCreatorBehind = false;
   MouseHandler onLeftDown;           // left button pressed on the window's own surface
   std::vector<UnitLayout> units;     // in unit order
 };

@@ -146,18 +146,25 @@ bool WindowWidget::event(QEvent* e) {
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  // The window system's close box (or Alt+F4): the window closes as
-  // CloseWindow would, unless a modal window has its input or the layout
-  // gives the request to a handler of its own.
+  // A close request of the window system (Alt+F4, a close box: on X11 the
+  // WM_DELETE_WINDOW message) that the program did not make itself. The one
+  // rule: a window whose layout names a closing button gets that button
+  // pressed, so the request does exactly what the player's own click would
+  // (a dialog's OK or cancel, the result's close with its question, the main
+  // window's end of the program); any other window simply closes. A window
+  // whose input a modal window has takes no request at all.
   if (BlockedBy(this)) return e->ignore();
   auto window = FindWindow(role_.c_str());
-  if (window && window->widget == this && window->layout.onCloseRequest) {
+  const bool current = window && window->widget == this && !window->closed;
+  if (current && !window->layout.closingButton.empty()) {
     e->ignore();
-    FromQt([&] { Raise(window->layout.onCloseRequest); });
+    // Copied: the click may close this window and free its layout.
+    const std::string role = role_, button = window->layout.closingButton;
+    FromQt([&] { ClickUnit(role, button); });
     return;
   }
   e->accept();
-  if (window && window->widget == this) CloseRecord(*window);
+  if (current) CloseRecord(*window);
   if (LoadedWindows().empty()) QCoreApplication::quit();
 }
 

@@ -23,7 +23,6 @@ class WindowWidget : public QWidget {
  public:
   explicit WindowWidget(std::string role, QWidget* owner);
   void SetBackgroundPicture(AnimationPtr picture);
-  bool HasBackgroundPicture() const { return background_ != nullptr; }
   // Shapes the window to the picture's pixels not of the key colour. A hidden
   // window takes its shape as it is shown: a window built behind the title
   // menu reads its picture only when it goes on the screen.

@@ -36,14 +36,16 @@ std::shared_ptr<WinRec> TopShown(const WinRec& except) {
 // A window appears once its creation handler has returned, filled. The one
 // exception is the start window: its creation handler ends in the title menu,
 // and the menu alone on an empty desktop would be all of the game the player
-// sees, so the start window (the only one loaded, already given its look) is
-// put behind it. It still counts as visible only when its handler returns.
+// sees, so the start window, filled by then, is put behind the window whose
+// layout says it ends its creator's start. Any other modal window opened
+// during a creation (a fatal message) stands alone. The start window still
+// counts as visible only when its handler returns.
 QWidget* CreatorToShowBehind(const WinRec& rec) {
+  if (!rec.layout.showsCreatorBehind) return nullptr;
   QWidget* creator = nullptr;
   for (auto& other : LoadedWindows()) {
     if (other.get() == &rec) continue;
-    if (!other->creating || other->shown || other->closed || creator) return nullptr;
-    if (!other->widget || !other->widget->HasBackgroundPicture()) return nullptr;
+    if (!other->creating || other->shown || other->closed || creator || !other->widget) return nullptr;
     creator = other->widget;
   }
   return creator;

@@ -4,6 +4,7 @@
 #include "frame/main_units.h"
 #include "frame/startup.h"
 #include "game_fixture.h"
+#include "on_screen.h"
 #include "state/game_state.h"
 #include "state/goods_table.h"
 #include "store.h"
@@ -107,10 +108,17 @@ TEST_F(GoodsTableTest, MissingTableEndsTheProgramAfterCountingTheDay) {
   EXPECT_EQ(ListRowCount(MarketList), 0);
 }
 
+// The fatal message stands alone: the main window, its lines not yet
+// written, never shows behind it.
 TEST_F(GoodsTableTest, MissingTableAtStartUpEndsBeforeTheMenu) {
   RemoveGoods();
-  player_->Answer(MessageOkButton);
+  bool mainWindowShown = true;
+  player_->AnswerWith("look behind the message", [&](Player& p) {
+    mainWindowShown = OnScreen("MainWindow") != nullptr;
+    p.Click(MessageOkButton);
+  });
   player_->Start(ProgramEntry);
+  EXPECT_FALSE(mainWindowShown);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"不能读取游戏资源，程序无法进行！"});
   EXPECT_EQ(player_->ModalWindows(), std::vector<std::string>{"MessageWindow"});
   EXPECT_EQ(player_->EndedWith(), 0);

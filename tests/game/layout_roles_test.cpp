@@ -76,6 +76,13 @@ TEST(LayoutRolesTest, EveryWindowAndUnitTheGameNamesIsInItsLayout) {
         EXPECT_TRUE(HasUnit(layout, u.parent)) << w << "." << u.role << " sits in " << u.parent;
       }
     }
+    // A close request presses the closing button: it must be a unit that
+    // takes a click.
+    if (!layout.closingButton.empty()) {
+      bool clickable = false;
+      for (const UnitLayout& u : layout.units) clickable |= u.role == layout.closingButton && u.onClick;
+      EXPECT_TRUE(clickable) << w << "'s closing button " << layout.closingButton;
+    }
   }
   // The scan itself works: handles from headers of different folders are found.
   for (const char* known : {"MainWindow.", "MainWindow.MarketList", "SettingsWindow.SaveFileDialog", "CardWindow.CardListView",

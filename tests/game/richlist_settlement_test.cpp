@@ -14,8 +14,6 @@
 #include <fstream>
 #include <functional>
 
-#include <QCloseEvent>
-
 #include "on_screen.h"
 #include "richlist_fixture.h"
 #include "fixed_machine.h"
@@ -411,32 +409,6 @@ TEST_F(RichListTest, ResultWindowIsNeverSeenEmpty) {
   EXPECT_EQ(seen, (std::vector<std::string>{"name prompt: result hidden", "result: result shown",
                                              "seizure: result hidden"}));
   EXPECT_EQ(player_->PlannedLeft(), 0u);
-}
-
-// Alt+F4 or the window manager's close on the name prompt is its 确定.
-TEST_F(RichListTest, NamePromptClosedByTheWindowSystemStillTakesAName) {
-  StartGame();
-  WriteRichList({});
-  struct Case {
-    const char* typed;
-    const char* stored;
-  };
-  int64_t money = 2000;
-  for (Case c : {Case{"王五", "王五"}, Case{"", "无名氏"}, Case{"  ", "无名氏"}}) {
-    SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
-    player_->AnswerWith("close the prompt", [c](Player& p) {
-      p.Type(NameBox, c.typed);
-      QCloseEvent request;
-      QApplication::sendEvent(OnScreen("InputWindow"), &request);
-    });
-    PlanClose();
-    EndGame(money += 100, 1000);
-    EXPECT_EQ(PlayerName, c.stored);
-    EXPECT_EQ(RichListNames().front(), c.stored);
-    EXPECT_EQ(IsWindowLoaded(InputWindow), 0);
-    auto sounds = player_->Sounds();
-    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "snd\\o01.mp3"), sounds.end());
-  }
 }
 
 }  // namespace

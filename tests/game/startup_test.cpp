@@ -9,6 +9,7 @@
 #include "frame/menu.h"
 #include "frame/startup.h"
 #include "game_fixture.h"
+#include "on_screen.h"
 #include "state/game_state.h"
 #include "state/new_game.h"
 #include "state/settings_values.h"
@@ -27,6 +28,9 @@ TEST_F(StartupTest, MenuShowsTheFirstDayOfASilentlyPreparedGame) {
   player_->AnswerWith("look at the game behind the menu", [&](Player& p) {
     looked = true;
     EXPECT_EQ(p.TopWindow(), "MenuWindow");
+    // Behind the menu, filled.
+    EXPECT_NE(OnScreen("MainWindow"), nullptr);
+    EXPECT_EQ(ReadNumberProperty(MainWindow, PropVisible), 0) << "its start has not returned yet";
     EXPECT_EQ(Day, 1);
     EXPECT_EQ(TotalDays, 30);
     EXPECT_EQ(CurrentCity, "桐溪城");

@@ -2,6 +2,7 @@
 // regains control.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "frame.h"
@@ -174,26 +175,32 @@ TEST(WindowTest, ModalWindowTakesInputOnlyFromWindowsShownBeforeIt) {
   EXPECT_EQ(log, (std::vector<std::string>{"note", "outer"}));
 }
 
-// The main window stands behind the menu it opens while it is created, yet
-// counts as visible only once its creation handler has returned; before it
-// has its picture it stays off the screen.
-TEST(WindowTest, WindowBeingCreatedShowsBehindItsModalOnceItHasItsLook) {
+// The window whose layout says it ends its creator's start (the title menu)
+// brings the creator onto the screen behind it, though the creator counts as
+// visible only once its creation handler has returned; any other modal window
+// opened by the same handler (a fatal message) stands alone.
+TEST(WindowTest, WindowBeingCreatedShowsOnlyBehindTheWindowThatEndsItsStart) {
   Player p;
   std::vector<std::string> log;
   auto onScreen = [] { return ui::FindWindow("Outer")->widget->isVisible(); };
   RegisterWindowLayout(Dialog("Note", {Button("NoteOk", "好", [] { CloseWindow(Note); })}));
+  WindowLayout menu = Dialog("Question", {Button("Enter", "进", [] { CloseWindow(Question); })});
+  menu.showsCreatorBehind = true;
+  RegisterWindowLayout(menu);
   RegisterWindowLayout(Dialog("Outer", {}, [] {
-    LoadWindow(Note, NoOwner, true);
     WriteProperty(Outer, PropBackgroundPicture, Picture{"DialogBackground.gif"});
     LoadWindow(Note, NoOwner, true);
+    LoadWindow(Question, NoOwner, true);
   }));
-  auto look = [&](Player& q) {
-    log.push_back(std::string(onScreen() ? "on screen" : "hidden") + ", visible " +
-                  std::to_string(ReadNumberProperty(Outer, PropVisible)));
-    EXPECT_THROW(q.Click(Unit{"Outer", "NoteOk"}), PlayerFailure);
-    q.Click("好");
+  auto look = [&](const char* press) {
+    return [&log, onScreen, press](Player& q) {
+      log.push_back(std::string(onScreen() ? "on screen" : "hidden") + ", visible " +
+                    std::to_string(ReadNumberProperty(Outer, PropVisible)));
+      EXPECT_THROW(q.Click(Unit{"Outer", "NoteOk"}), PlayerFailure);
+      q.Click(press);
+    };
   };
-  p.AnswerWith("look before the picture", look).AnswerWith("look after the picture", look);
+  p.AnswerWith("look behind the note", look("好")).AnswerWith("look behind the menu", look("进"));
   p.Run([] { LoadWindow(Outer, NoOwner, false); });
   EXPECT_EQ(log, (std::vector<std::string>{"hidden, visible 0", "on screen, visible 0"}));
   EXPECT_EQ(ReadNumberProperty(Outer, PropVisible), 1);
@@ -219,24 +226,36 @@ TEST(WindowTest, OnlyTheStartWindowShowsBehindTheModalItOpensWhileCreated) {
   EXPECT_TRUE(ui::FindWindow("Question")->widget->isVisible());
 }
 
-// A close request of the window system (close box, Alt+F4) goes to the
-// layout's handler when it has one; otherwise the window simply closes.
-TEST(WindowTest, CloseRequestGoesToTheLayoutsHandler) {
+// A close request of the window system (close box, Alt+F4), as Qt gets it
+// from the X server's WM_DELETE_WINDOW: the window's closing button is
+// pressed (its sound and its handler, which decides); a window without one
+// simply closes; a window behind a modal one takes no request.
+TEST(WindowTest, CloseRequestPressesTheClosingButton) {
   Player p;
   std::vector<std::string> log;
-  WindowLayout asked = Dialog("Question", {});
-  asked.onCloseRequest = [&] { log.push_back("asked"); };
+  WindowLayout asked = Dialog("Question", {Button("No", "否", [&] { log.push_back("no pressed"); })});
+  asked.units.back().Sound("DialogButtonSound.wav");
+  asked.closingButton = "No";
   RegisterWindowLayout(asked);
   RegisterWindowLayout(Dialog("Note", {}));
   p.Run([] {
     LoadWindow(Question, NoOwner, false);
     LoadWindow(Note, NoOwner, false);
   });
-  ui::FindWindow("Question")->widget->close();
-  ui::FindWindow("Note")->widget->close();
-  EXPECT_EQ(log, std::vector<std::string>{"asked"});
-  EXPECT_EQ(IsWindowLoaded(Question), 1) << "the handler decides";
+  ui::FindWindow("Question")->widget->windowHandle()->close();
+  ui::FindWindow("Note")->widget->windowHandle()->close();
+  EXPECT_EQ(log, std::vector<std::string>{"no pressed"});
+  EXPECT_EQ(p.Sounds(), std::vector<std::string>{"DialogButtonSound.wav"});
+  EXPECT_EQ(IsWindowLoaded(Question), 1) << "the button's handler decides";
   EXPECT_EQ(IsWindowLoaded(Note), 0);
+
+  p.AnswerWith("close the window behind", [&](Player& q) {
+    ui::FindWindow("Question")->widget->windowHandle()->close();
+    q.Click("好");
+  });
+  RegisterWindowLayout(Dialog("Note", {Button("NoteOk", "好", [] { CloseWindow(Note); })}));
+  p.Run([] { LoadWindow(Note, NoOwner, true); });
+  EXPECT_EQ(log, std::vector<std::string>{"no pressed"}) << "blocked by the modal note";
 }
 
 // ---- the player regaining control ----
