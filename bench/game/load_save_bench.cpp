@@ -144,6 +144,14 @@ void LoadARealSave(benchmark::State& state) { Load(state, RealSave(), false); }
 
 void RefuseTheLargestSave(benchmark::State& state) {
   static const std::string file = CraftedSave("largest", "", true);
+  // The archive itself must pass, so that the tables are what is refused.
+  const std::string into = TheGame().folder + "/unpacked";
+  RemoveDirectory(into);
+  CreateDirectory(into);
+  if (DecompressToFolder(file, into) != 1) {
+    state.SkipWithError("the archive's limits refuse the save already");
+    return;
+  }
   Load(state, file, true);
 }
 
