@@ -1,4 +1,6 @@
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "gbk.h"
 #include "store_open.h"
@@ -11,18 +13,30 @@ constexpr int kMostBytes = 64 << 10;
 constexpr int kStepsPerCheck = 1000;
 constexpr int kMostChecks = 10000;  // ten million steps a statement
 
-void Bound(sqlite3* db) {
-  sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMostBytes);
-  sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, kMostBytes);
-  sqlite3_limit(db, SQLITE_LIMIT_COLUMN, 64);
-  sqlite3_limit(db, SQLITE_LIMIT_EXPR_DEPTH, 16);
-  sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, 2);
-  sqlite3_limit(db, SQLITE_LIMIT_VDBE_OP, 10000);
-  sqlite3_limit(db, SQLITE_LIMIT_FUNCTION_ARG, 4);
-  sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-  sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 64);
-  sqlite3_limit(db, SQLITE_LIMIT_VARIABLE_NUMBER, 16);
-  sqlite3_limit(db, SQLITE_LIMIT_TRIGGER_DEPTH, 1);
+using Limits = std::vector<std::pair<int, int>>;
+
+const Limits& SaveTableLimits() {
+  static const Limits limits = {
+      {SQLITE_LIMIT_LENGTH, kMostBytes},
+      {SQLITE_LIMIT_SQL_LENGTH, kMostBytes},
+      {SQLITE_LIMIT_COLUMN, 64},
+      {SQLITE_LIMIT_EXPR_DEPTH, 16},
+      {SQLITE_LIMIT_COMPOUND_SELECT, 2},
+      {SQLITE_LIMIT_VDBE_OP, 10000},
+      {SQLITE_LIMIT_FUNCTION_ARG, 4},
+      {SQLITE_LIMIT_ATTACHED, 0},
+      {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 64},
+      {SQLITE_LIMIT_VARIABLE_NUMBER, 16},
+      {SQLITE_LIMIT_TRIGGER_DEPTH, 1},
+  };
+  return limits;
+}
+
+// Sets each limit; gives back the ones it replaced.
+Limits SetLimits(sqlite3* db, const Limits& limits) {
+  Limits before;
+  for (const auto& [limit, value] : limits) before.emplace_back(limit, sqlite3_limit(db, limit, value));
+  return before;
 }
 
 // Counts the steps of the statement running now; a non-zero result stops it.
@@ -87,9 +101,12 @@ bool HasFewRecords(sqlite3* db, int64_t most) {
 bool HoldsItsKind(sqlite3_stmt* s, int i, const FieldDescription& field) {
   const int storage = sqlite3_column_type(s, i);
   switch (field.type) {
-    case FieldText:
-      return storage == SQLITE_TEXT &&
-             GbkLength(reinterpret_cast<const char*>(sqlite3_column_text(s, i))) <= static_cast<size_t>(field.size);
+    case FieldText: {
+      if (storage != SQLITE_TEXT) return false;
+      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return text && GbkLength(std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, i)))) <=
+                         static_cast<size_t>(field.size);
+    }
     case FieldBytes:
       return storage == SQLITE_BLOB;
     case FieldNumber:
@@ -128,15 +145,16 @@ int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescripti
   auto t = std::make_unique<CurrentTable>();
   if (!OpenTableConnection(*t, file)) return 0;
   Distrust(t->db);
-  Bound(t->db);
+  const Limits usual = SetLimits(t->db, SaveTableLimits());
   // The schema first: until it is known, no statement may read a record.
-  if (!PragmaIs(t->db, "application_id", kTableApplicationId) ||
-      !PragmaIs(t->db, "user_version", kTableLayoutVersion) || !HasOwnSchema(t->db, fields.size()) ||
+  if (!PragmaIs(t->db, "user_version", kTableLayoutVersion) || !HasOwnSchema(t->db, fields.size()) ||
       !IsWholeTableFile(t->db) || !LoadExpectedFields(*t, fields) || !HasFewRecords(t->db, most) ||
       !LoadCheckedRecords(*t)) {
     sqlite3_close(t->db);
     return 0;
   }
+  // What is read is checked; writes go on as in any table.
+  SetLimits(t->db, usual);
   MakeCurrent(std::move(t));
   return 1;
 }

@@ -593,6 +593,13 @@ TEST_F(Store, AStrictOpenReadsNoValueBeyondItsLengthLimit) {
     EXPECT_EQ(OpenDatabaseStrict(file, fields, 1) != 0, length <= (64 << 10));
     CloseDatabase();
   }
+  // Once read, the table is written as any other.
+  ASSERT_NE(CreateDatabase(file, fields), 0);
+  ASSERT_NE(OpenDatabaseStrict(file, fields, 1), 0);
+  EXPECT_NE(AddRecord({std::string(100000, 'x')}), 0);
+  CloseDatabase();
+  ASSERT_NE(OpenDatabase(file), 0);
+  EXPECT_EQ(ReadFieldText(1).size(), 100000u);
 }
 
 }  // namespace
