@@ -51,6 +51,8 @@ bool FromStateRecord(const std::vector<Value>& v, GameState& game) {
 bool IsReachable(const GameState& g) {
   const int64_t extraDays = int64_t{g.totalDays} - 30;
   const int64_t leastCapacity = std::min<int64_t>(INT32_MAX, 150 + 30 * (int64_t{g.houseLevel} - 1));
+  // Money and happiness have no bound: sales, the lender and long games move
+  // them as far as their widths allow.
   // A journey to day TotalDays + 1 ends the game; a stay card on day 1 gives 0.
   return g.day >= 0 && g.day <= g.totalDays &&
          // New games last 30 days; each time card adds 3, and no more were used than days have passed.
