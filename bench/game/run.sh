@@ -4,7 +4,8 @@
 #     window of the main window's size showing one Chinese label: medians of
 #     CPU time (<= 1.3x), wall time (<= 1.3x) and peak RSS (<= 1.4x),
 #  2. CPU while the main window waits for the player (<= 0.5% of a core over 10 s),
-#  3. the day step of one journey without dialogs (median < 1 ms).
+#  3. the day step of one journey without dialogs (median < 1 ms),
+#  4. loading a save: crafted ones refused (median < 1 s) beside a real one.
 # Usage: bench/game/run.sh [build folder]   (default: build)
 # Needs Xvfb, xdotool and xwininfo (scripts/deps.sh installs them).
 set -euo pipefail
@@ -107,3 +108,7 @@ echo "== day step of one journey, shipped goods table"
 QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_day_step" --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark|---'
 echo "(target: median < 1000 us)"
+
+echo "== loading a save: the largest crafted save and computed columns refused, a real save loaded"
+QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_load_save" 2>/dev/null | grep -E 'median|Benchmark|---'
+echo "(target: median < 1000 ms for each refusal)"

@@ -35,7 +35,7 @@ void ApplyCardEffect(const std::string& cardName) {
   if (cardName == "健康卡") {
     RaiseStatus(Health);
   } else if (cardName == "降息卡") {
-    DebtGrowth = 1.05f;
+    DebtGrowth = LoweredDebtGrowth;
   } else if (cardName == "快乐卡") {
     RaiseStatus(Happiness);
   } else if (cardName == "名声卡") {

@@ -23,10 +23,12 @@ bool HasOwnedCardsFields() {
 
 std::string OwnedCardsPath() { return RunDirectory() + "\\" + OwnedCardsFile; }
 
+std::vector<FieldDescription> OwnedCardsFields() {
+  return {{"name", FieldText, OwnedCardNameBytes}, {"n", FieldInt, 4}, {"h", FieldInt, 4}};
+}
+
 const std::string& OwnedCardsTemplate() {
-  static const std::string image = EmptyTableImage({{"name", FieldText, OwnedCardNameBytes},
-                                                    {"n", FieldInt, 4},
-                                                    {"h", FieldInt, 4}});
+  static const std::string image = EmptyTableImage(OwnedCardsFields());
   return image;
 }
 

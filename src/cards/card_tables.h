@@ -2,6 +2,9 @@
 // The shipped card table (record N: the card of city N; picture, name without
 // its final "卡", description) and the player's cards ("name", "n", "h").
 #include <string>
+#include <vector>
+
+#include "store.h"
 
 inline constexpr const char* CardTableFile = "dat\\Card.edb";
 // The player's cards, relative to the program folder (the current folder).
@@ -13,6 +16,8 @@ inline constexpr int CardCities = 10;
 
 // The player's cards by their path under the program folder.
 std::string OwnedCardsPath();
+// The fields of the player's cards.
+std::vector<FieldDescription> OwnedCardsFields();
 // The file image of an empty table of the player's cards.
 const std::string& OwnedCardsTemplate();
 // Replaces the player's cards under the program folder with the empty template.

@@ -14,6 +14,7 @@ add_library(brevast_platform_core STATIC
   store_image.cpp
   store_read.cpp
   store_schema.cpp
+  store_strict.cpp
   store_write.cpp
   text.cpp
   zip_loader.cpp

@@ -5,6 +5,7 @@
 #include "files.h"
 #include "runtime_error.h"
 #include "store_current.h"
+#include "store_open.h"
 #include "store_schema.h"
 #include "text.h"
 
@@ -14,14 +15,6 @@ std::unique_ptr<CurrentTable>& Slot() {
   static std::unique_ptr<CurrentTable> table;
   return table;
 }
-
-struct Statement {
-  sqlite3_stmt* s = nullptr;
-  Statement(sqlite3* db, const std::string& sql) { sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr); }
-  ~Statement() { sqlite3_finalize(s); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-};
 
 bool IsTableFile(sqlite3* db) {
   Statement id(db, "PRAGMA application_id");
@@ -35,14 +28,6 @@ bool IsWhole(sqlite3* db) {
   if (!check.s || sqlite3_step(check.s) != SQLITE_ROW) return false;
   const unsigned char* verdict = sqlite3_column_text(check.s, 0);
   return verdict && std::string(reinterpret_cast<const char*>(verdict)) == "ok";
-}
-
-// A table file may come from a saved game: its schema runs no code.
-void Distrust(sqlite3* db) {
-  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 }
 
 bool LoadFields(CurrentTable& t) {
@@ -81,21 +66,36 @@ bool LoadRecords(CurrentTable& t) {
 
 CurrentTable* Current() { return Slot().get(); }
 
-int OpenDatabase(const std::string& file) {
+void Distrust(sqlite3* db) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
+bool OpenTableConnection(CurrentTable& t, const std::string& file) {
   CloseDatabase();
-  auto t = std::make_unique<CurrentTable>();
-  t->file = NativePath(file);
+  t.file = NativePath(file);
   // Opened read-only by SQLite itself when the file is write-protected.
-  if (sqlite3_open_v2(t->file.c_str(), &t->db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    sqlite3_close(t->db);
-    return 0;
-  }
+  if (sqlite3_open_v2(t.file.c_str(), &t.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return true;
+  sqlite3_close(t.db);
+  t.db = nullptr;
+  return false;
+}
+
+bool IsWholeTableFile(sqlite3* db) { return IsTableFile(db) && IsWhole(db); }
+
+void MakeCurrent(std::unique_ptr<CurrentTable> t) { Slot() = std::move(t); }
+
+int OpenDatabase(const std::string& file) {
+  auto t = std::make_unique<CurrentTable>();
+  if (!OpenTableConnection(*t, file)) return 0;
   Distrust(t->db);
-  if (!IsTableFile(t->db) || !IsWhole(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
+  if (!IsWholeTableFile(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
     sqlite3_close(t->db);
     return 0;
   }
-  Slot() = std::move(t);
+  MakeCurrent(std::move(t));
   return 1;
 }
 

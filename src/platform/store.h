@@ -39,6 +39,12 @@ int OpenDatabase(const std::string& file);
 // Opens a private copy of the table: every operation works as on the file,
 // but nothing written reaches it (SortDatabaseToFile writes a file whole).
 int OpenDatabaseCopy(const std::string& file);
+// Opens, as OpenDatabase does, only a table this store itself could have
+// written with fields of exactly these types and sizes (their names aside)
+// and at most `most` records, none marked, each value of its field's kind
+// and each text within its field's size. SQLite is held to small limits
+// while it reads, so no file can make it allocate much or run long.
+int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescription>& fields, int64_t most);
 void CloseDatabase();
 // Replaces any file with an empty table of exactly these fields.
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields);

@@ -10,13 +10,20 @@ std::string ColumnList(size_t fieldCount) {
 }
 }  // namespace
 
+std::string FieldsTableSql() {
+  return "CREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+         "type INTEGER NOT NULL, size INTEGER NOT NULL)";
+}
+
+std::string RecordsTableSql(size_t fieldCount) {
+  return "CREATE TABLE records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0" +
+         ColumnList(fieldCount) + ")";
+}
+
 std::string SchemaSql(size_t fieldCount) {
   return "PRAGMA application_id = " + std::to_string(kTableApplicationId) +
-         ";\nPRAGMA user_version = " + std::to_string(kTableLayoutVersion) +
-         ";\nCREATE TABLE fields(number INTEGER PRIMARY KEY, name TEXT NOT NULL, "
-         "type INTEGER NOT NULL, size INTEGER NOT NULL);\n"
-         "CREATE TABLE records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0" +
-         ColumnList(fieldCount) + ");\n";
+         ";\nPRAGMA user_version = " + std::to_string(kTableLayoutVersion) + ";\n" + FieldsTableSql() +
+         ";\n" + RecordsTableSql(fieldCount) + ";\n";
 }
 
 std::string InsertRecordSql(size_t fieldCount) {

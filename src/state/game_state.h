@@ -59,5 +59,7 @@ void ResetGameState();
 
 // The daily debt factor of a new game; as a float it is 1.2000000476837158.
 inline constexpr float StartDebtGrowth = 1.2f;
+// The factor after the card that lowers the interest.
+inline constexpr float LoweredDebtGrowth = 1.05f;
 // Greater means greater by more than this when a fraction takes part.
 inline constexpr double CompareTolerance = 1e-7;

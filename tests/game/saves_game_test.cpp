@@ -9,10 +9,12 @@
 #include <vector>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "archive.h"
 #include "cards/card_units.h"
 #include "files.h"
+#include "folder_faults.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
 #include "frame/startup.h"
@@ -216,8 +218,6 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
   StartGame();
   Journey();
   Journey();
-  const std::string city = CurrentCity;
-  const int64_t markerLeft = ReadNumberProperty(PlayerMarker, PropLeft);
   WriteCards({"健康卡", "时光卡"});
   const std::string cards = ReadFileBytes(CardFile());
   int n = 0;
@@ -234,8 +234,14 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
     EXPECT_EQ(Now(), saved) << "saving changes nothing";
     EXPECT_FALSE(fs::exists(SaveWork()));
 
-    // Play on, then go back to the save.
-    Set({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30, Bits(1.5f)});
+    // Play on to another city, then go back to the save: the player stays
+    // where he went.
+    const std::string savedCity = CurrentCity;
+    Set({1, 2, 3, 90, 90, 90, 7, 8, 0, 0, 30, Bits(1.5f)});
+    Journey();
+    const std::string city = CurrentCity;
+    const int64_t markerLeft = ReadNumberProperty(PlayerMarker, PropLeft);
+    ASSERT_NE(city, savedCity);
     FillList(MarketList, {{"货9", "1"}});
     FillList(StockList, {{"货9", "1", "1"}});
     WriteCards({"天使卡"});
@@ -254,6 +260,7 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
     EXPECT_EQ(player_->Caption(HealthValue), "70");
     EXPECT_EQ(CurrentCity, city);
     EXPECT_EQ(ReadNumberProperty(PlayerMarker, PropLeft), markerLeft);
+    EXPECT_NE(city, savedCity);
     EXPECT_FALSE(fs::exists(LoadWork()));
     EXPECT_EQ(CurrentDirectory(), folder_);
   }
@@ -426,7 +433,7 @@ TEST_F(SavesTest, AFailedSaveKeepsTheOldArchiveAndTheNextSaveHoldsOnlyNewFiles) 
 }
 
 TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
-  const std::vector<Value> goodState = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 30, 1.2f};
+  const std::vector<Value> goodState = {1, 2, 3, 4, 5, 6, 1, 150, 9, 10, 30, 1.2f};
   auto good = [&](const std::string& folder, bool state, bool market, bool stock) {
     if (state) WriteTable(folder + "/vdrn.edb", StateTableFields, {goodState});
     if (market) WriteTable(folder + "/vdrn1.edb", MarketTableFields, {{"货1", 5}});
@@ -535,59 +542,44 @@ TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
   EXPECT_EQ(Day, 3);
 }
 
-TEST_F(SavesTest, StoredNumbersOfOtherKindsAreConvertedByFieldNumber) {
+// A field of type 5 keeps a whole number or a fraction; either is taken by
+// field number into the game's own width.
+TEST_F(SavesTest, StoredNumbersOfEitherKindAreConvertedByFieldNumber) {
   struct Case {
     const char* what;
-    Value stored;
-    int32_t fieldType;
-    int64_t money;  // field 1
-    int32_t day;    // field 3, from the same value
+    Value stored;  // fields 1 and 3
+    Value growth;  // field 12
+    int64_t money;
+    int32_t day;
+    float expectedGrowth;
   };
-  const Case wholeCases[] = {
-      {"a 64-bit value keeps its low 32 bits", Value(static_cast<long long>((int64_t{1} << 32) + 5)), FieldLong,
-       (int64_t{1} << 32) + 5, 5},
-      {"a byte", Value(200), FieldByte, 200, 200},
-      {"a fraction is truncated toward zero", Value(-7.9), FieldDouble, -7, -7},
-      {"a float beyond 32 bits", Value(8589934593.0), FieldDouble, 8589934593, 1},
+  const Case cases[] = {
+      {"a 64-bit value keeps its low 32 bits", Value(static_cast<long long>((int64_t{1} << 32) + 5)), 1.2f,
+       (int64_t{1} << 32) + 5, 5, 1.2f},
+      {"a fraction is truncated toward zero", Value(7.9), 1.2f, 7, 7, 1.2f},
+      {"a float beyond 32 bits", Value(8589934593.0), 1.2f, 8589934593, 1, 1.2f},
+      {"a 64-bit fraction becomes the nearest 32-bit float", Value(2), Value(1.05), 2, 2, 1.05f},
+      {"so does the new game's factor as a double", Value(2), Value(1.2), 2, 2, 1.2f},
   };
   StartGame();
   int n = 0;
-  for (const Case& c : wholeCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Fields named otherwise and of other kinds: only their numbers count.
-    std::vector<FieldDescription> fields(12, FieldDescription{"x", FieldInt, 20});
-    fields[0].type = fields[2].type = c.fieldType;
-    fields[11].type = FieldDouble;
-    std::vector<Value> state = {c.stored, 2, c.stored, 4, 5, 6, 7, 8, 9, 10, 30, 1.05};
+    // Fields named otherwise: only their numbers count.
+    std::vector<FieldDescription> fields(12, FieldDescription{"x", FieldNumber, 20});
+    std::vector<Value> state = {c.stored, 2, c.stored, 4, 5, 6, 1, 150, 9, 10, 30, c.growth};
     const std::string file = Craft("kinds" + std::to_string(++n), [&](const std::string& f) {
       WriteTable(f + "/vdrn.edb", fields, {state});
       WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
       WriteTable(f + "/vdrn2.edb", StockTableFields, {});
     });
     Day = 1;
+    player_->ClearRecords();
     Load(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
     EXPECT_EQ(Money, c.money);
     EXPECT_EQ(Day, c.day);
-    // A 64-bit float becomes the nearest 32-bit one.
-    EXPECT_EQ(Bits(DebtGrowth), Bits(1.05f));
-  }
-
-  struct Growth {
-    Value stored;
-    float expected;
-  };
-  const Growth growths[] = {{Value(2), 2.0f}, {Value(1e300), FLT_MAX}, {Value(-1e300), -FLT_MAX}};
-  for (const Growth& g : growths) {
-    SCOPED_TRACE(ToText(g.stored));
-    std::vector<FieldDescription> fields = StateTableFields;
-    fields[11].type = g.stored.kind == ValueKind::Whole ? FieldLong : FieldDouble;
-    const std::string file = Craft("growth" + std::to_string(++n), [&](const std::string& f) {
-      WriteTable(f + "/vdrn.edb", fields, {{1, 2, 1, 4, 5, 6, 7, 8, 9, 10, 30, g.stored}});
-      WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
-      WriteTable(f + "/vdrn2.edb", StockTableFields, {});
-    });
-    Load(file);
-    EXPECT_EQ(DebtGrowth, g.expected);
+    EXPECT_EQ(Bits(DebtGrowth), Bits(c.expectedGrowth));
   }
 }
 
@@ -642,7 +634,7 @@ TEST_F(SavesTest, DailyLossesAtTheEndsOfTheSettingsRangeLoad) {
   for (Case c : {Case{0, 20}, Case{20, 0}, Case{1, 1}}) {
     SCOPED_TRACE(std::to_string(c.health) + "/" + std::to_string(c.happiness));
     const std::string file = Craft("losses" + std::to_string(++n), [&](const std::string& f) {
-      WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 7, 8, c.health, c.happiness, 30, 1.2f}});
+      WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 1, 150, c.health, c.happiness, 30, 1.2f}});
       WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
       WriteTable(f + "/vdrn2.edb", StockTableFields, {});
     });
@@ -662,7 +654,7 @@ TEST_F(SavesTest, AfterAHostileCardTableIsRefusedCardsAreDrawnAndPickedAsEver) {
   StartGame();
   WriteCards({"名声卡"});
   const std::string hostile = Craft("hostile", [&](const std::string& f) {
-    WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 7, 8, 9, 10, 30, 1.2f}});
+    WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 1, 150, 9, 10, 30, 1.2f}});
     WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
     WriteTable(f + "/vdrn2.edb", StockTableFields, {});
     WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}, {"清仓卡", 1, 2}});
@@ -706,6 +698,237 @@ TEST_F(SavesTest, ASaveRemovesWhatAKilledSaveLeftBesideItsFile) {
   expected.push_back("x.sav");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+}
+
+// A save of the game's own kind (state, one market row, one warehouse row,
+// optionally cards) whose tables are then changed by SQL behind the store's
+// back, as a crafted file would be.
+const std::vector<Value> ReachableState = {1000, 1000, 3, 90, 90, 90, 1, 150, 0, 0, 30, 1.2f};
+
+struct CraftedSave {
+  const char* what = "";
+  std::vector<Value> state = ReachableState;
+  std::string stateSql, marketSql, stockSql, cardsSql;
+};
+
+CraftedSave Crafted(const char* what, std::string CraftedSave::*table, std::string sql) {
+  CraftedSave c;
+  c.what = what;
+  c.*table = std::move(sql);
+  return c;
+}
+CraftedSave StateSql(const char* what, std::string sql) { return Crafted(what, &CraftedSave::stateSql, sql); }
+CraftedSave MarketSql(const char* what, std::string sql) { return Crafted(what, &CraftedSave::marketSql, sql); }
+CraftedSave StockSql(const char* what, std::string sql) { return Crafted(what, &CraftedSave::stockSql, sql); }
+CraftedSave CardsSql(const char* what, std::string sql) { return Crafted(what, &CraftedSave::cardsSql, sql); }
+
+CraftedSave StateWith(const char* what, std::initializer_list<std::pair<size_t, Value>> changes) {
+  CraftedSave c;
+  c.what = what;
+  for (const auto& [field, value] : changes) c.state[field - 1] = value;
+  return c;
+}
+
+// The records table with a column whose value SQLite computes: the rows are
+// written first and the column's expression put into the schema after, as
+// a crafted file would hold it without SQLite ever computing it.
+std::string ComputedColumn(size_t fields, const std::string& expression, int rows) {
+  std::string columns, values, quoted;
+  for (size_t i = 2; i <= fields; ++i) {
+    columns += ", f" + std::to_string(i);
+    values += ", 5";
+  }
+  for (char c : expression) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  const std::string head = "CREATE TABLE records(id INTEGER PRIMARY KEY, deleted INTEGER NOT NULL DEFAULT 0";
+  std::string sql = "DROP TABLE records; " + head + columns + ");";
+  for (int r = 0; r < rows; ++r) sql += " INSERT INTO records(deleted" + columns + ") VALUES(0" + values + ");";
+  return sql + " PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = '" + head + ", f1 AS (" + quoted + ")" +
+         columns + ")' WHERE name = 'records';";
+}
+
+// Rows 1 to `rows` appended, each column computed from the row number n.
+std::string ManyRows(int rows, const std::string& columns, const std::string& values) {
+  return "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(rows) +
+         ") INSERT INTO records(deleted, " + columns + ") SELECT 0, " + values + " FROM c";
+}
+
+TEST_F(SavesTest, ASaveTheGameCouldNotHaveWrittenIsRefusedAndChangesNothing) {
+  const CraftedSave crafted[] = {
+      // Tables that are not the game's own.
+      MarketSql("a name computed as 300 M characters", ComputedColumn(2, "printf('%.*c', 300000000, 'x')", 2)),
+      MarketSql("names computed as 5 MB blobs", ComputedColumn(2, "zeroblob(5000000)", 4)),
+      StateSql("money computed by a long expression",
+               ComputedColumn(12, "length(replace(hex(zeroblob(200000000)),'0','00'))", 1)),
+      StockSql("warehouse names computed", ComputedColumn(3, "zeroblob(5000000)", 1)),
+      CardsSql("cards computed", ComputedColumn(3, "zeroblob(5000000)", 1)),
+      MarketSql("a trigger", "CREATE TRIGGER t AFTER INSERT ON records BEGIN DELETE FROM records; END"),
+      StockSql("a view", "CREATE VIEW v AS SELECT * FROM records"),
+      MarketSql("an index", "CREATE INDEX i ON records(f2)"),
+      StateSql("a table of its own", "CREATE TABLE more(x)"),
+      MarketSql("a third market field", "ALTER TABLE records ADD COLUMN f3; INSERT INTO fields VALUES(3, 'x', 3, 20)"),
+      MarketSql("a market name field of another size", "UPDATE fields SET size = 200 WHERE number = 1"),
+      MarketSql("a price field of another type", "UPDATE fields SET type = 5 WHERE number = 2"),
+      StateSql("a state field of another type", "UPDATE fields SET type = 3 WHERE number = 4"),
+      MarketSql("150,000 market rows", ManyRows(150000, "f1, f2", "'货' || n, n")),
+      MarketSql("a market row more than there are goods", ManyRows(14, "f1, f2", "'货' || n, n")),
+      StockSql("a warehouse row more than there are goods", ManyRows(14, "f1, f2, f3", "'货' || n, n, 1")),
+      MarketSql("a market name of 1 MB", "UPDATE records SET f1 = printf('%.*c', 1000000, 'x')"),
+      MarketSql("a market name a byte beyond its size", "UPDATE records SET f1 = printf('%.*c', 101, 'x')"),
+      MarketSql("a price held as text", "UPDATE records SET f2 = '5'"),
+      MarketSql("a price held as a fraction", "UPDATE records SET f2 = 5.5"),
+      StockSql("a quantity beyond 32 bits", "UPDATE records SET f3 = 4294967296"),
+      MarketSql("a name held as bytes", "UPDATE records SET f1 = x'e8b4a7'"),
+      MarketSql("an empty price", "UPDATE records SET f2 = NULL"),
+      MarketSql("a row marked deleted", "UPDATE records SET deleted = 1"),
+      StateSql("money held as text", "UPDATE records SET f1 = '1000'"),
+      StateSql("money held as bytes", "UPDATE records SET f1 = x'00'"),
+      StateSql("two state records",
+               "INSERT INTO records(deleted, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12) "
+               "SELECT deleted, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12 FROM records"),
+      CardsSql("eleven cards", ManyRows(10, "f1, f2, f3", "'卡' || n, 1, 1")),
+      // Values play could never reach.
+      StateWith("day 40 of 30", {{3, 40}}),
+      StateWith("a game of 0 days", {{11, 0}}),
+      StateWith("the largest day of the largest game", {{3, INT32_MAX}, {11, INT32_MAX}}),
+      StateWith("a negative day", {{3, -1}}),
+      StateWith("a negative game length", {{3, -5}, {11, -3}}),
+      StateWith("a game length no time card gives", {{11, 31}}),
+      StateWith("more time cards than days", {{3, 1}, {11, 36}}),
+      StateWith("no health", {{4, 0}}),
+      StateWith("negative health", {{4, -5}}),
+      StateWith("health beyond its bar", {{4, 101}}),
+      StateWith("fame beyond its bar", {{6, 101}}),
+      StateWith("house level 0", {{7, 0}}),
+      StateWith("a warehouse smaller than its house", {{7, 3}, {8, 209}}),
+      StateWith("a negative debt", {{2, -1}}),
+      StateWith("a debt factor nothing sets", {{12, 1.1f}}),
+      StateWith("a whole debt factor", {{12, 2}}),
+  };
+  StartGame();
+  Journey();
+  Journey();
+  WriteCards({"升级卡"});
+  const std::string cards = ReadFileBytes(CardFile());
+  const Snapshot before = Now();
+  const Rows market = ListRows(MarketList, 2);
+  const Rows stock = ListRows(StockList, 3);
+  const std::string money = player_->Caption(MoneyLabel);
+  int n = 0;
+  for (const CraftedSave& c : crafted) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Craft("crafted" + std::to_string(++n), [&](const std::string& f) {
+      WriteTable(f + "/vdrn.edb", StateTableFields, {c.state});
+      WriteTable(f + "/vdrn1.edb", MarketTableFields, {{"货1", 5}});
+      WriteTable(f + "/vdrn2.edb", StockTableFields, {{"货1", 5, 1}});
+      if (!c.cardsSql.empty()) WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}});
+      const std::pair<const char*, const std::string*> edits[] = {{"/vdrn.edb", &c.stateSql},
+                                                                  {"/vdrn1.edb", &c.marketSql},
+                                                                  {"/vdrn2.edb", &c.stockSql},
+                                                                  {"/im01.edb", &c.cardsSql}};
+      for (const auto& [member, sql] : edits)
+        if (!sql->empty()) EditTable(f + member, *sql);
+    });
+    player_->ClearRecords();
+    FailedLoad(file);
+    EXPECT_EQ(player_->Messages(), (std::vector<std::string>{Question, "读取存档失败！"}));
+    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(ListRows(MarketList, 2), market);
+    EXPECT_EQ(ListRows(StockList, 3), stock);
+    EXPECT_EQ(player_->Caption(MoneyLabel), money);
+    EXPECT_EQ(ReadFileBytes(CardFile()), cards);
+  }
+}
+
+// Saved by the game at the edges of what play reaches, each loads back whole.
+TEST_F(SavesTest, TheGamesOwnSavesAtTheEdgesOfPlayLoadBack) {
+  const uint32_t start = Bits(1.2f), lowered = Bits(1.05f);
+  const struct {
+    const char* what;
+    Snapshot state;
+  } cases[] = {
+      {"the first day", {1000, 1000, 1, 100, 100, 100, 1, 150, 0, 0, 30, start}},
+      {"the last day", {5000, 0, 30, 1, 100, 100, 1, 150, 20, 20, 30, start}},
+      {"day 0 after a stay card on day 1", {1000, 1000, 0, 100, 100, 100, 1, 150, 5, 5, 30, start}},
+      {"one time card on day 1", {1000, 1000, 1, 100, 100, 100, 1, 150, 5, 5, 33, start}},
+      {"a game lengthened by a time card a day", {1000, 1000, 20, 100, 100, 100, 1, 150, 5, 5, 90, start}},
+      {"the longest game on its last day",
+       {1000, 1000, INT32_MAX - 1, 100, 100, 100, 1, 150, 5, 5, INT32_MAX - 1, start}},
+      {"the richest", {INT64_MAX, 0, 15, 100, INT32_MAX, 100, INT32_MAX, INT32_MAX, 1, 1, 30, lowered}},
+      {"the poorest", {INT64_MIN, INT64_MAX, 15, 1, INT32_MIN, INT32_MIN, 1, 150, 20, 20, 30, lowered}},
+      {"a house upgraded on the least room", {10, 0, 9, 50, 50, 50, 1000, 150 + 30 * 999, 3, 3, 30, start}},
+  };
+  StartGame();
+  Rows market, stock;
+  // Every one of the fixture's fourteen goods in the market and the warehouse.
+  for (int i = 0; i < 14; ++i) {
+    market.push_back({"货" + std::to_string(i), "12"});
+    stock.push_back({"货" + std::to_string(i), "11", "3"});
+  }
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set(c.state);
+    FillList(MarketList, market);
+    FillList(StockList, stock);
+    const std::string file = SaveFile("edge" + std::to_string(++n) + ".sav");
+    player_->ClearRecords();
+    Save(file);
+    Set({1, 2, 2, 50, 50, 50, 1, 150, 0, 0, 30, start});
+    ListClear(MarketList);
+    ListClear(StockList);
+    Load(file);
+    EXPECT_EQ(player_->Messages(), (std::vector<std::string>{"保存游戏成功！", Question}));
+    EXPECT_EQ(Now(), c.state);
+    EXPECT_EQ(ListRows(MarketList, 2), market);
+    EXPECT_EQ(ListRows(StockList, 3), stock);
+  }
+}
+
+// The saved cards go in before anything else; a load whose cards cannot be
+// written is refused and leaves the player's cards and game as they were.
+TEST_F(SavesTest, ALoadWhoseCardsCannotBeWrittenIsRefused) {
+  StartGame();
+  WriteCards({"健康卡", "时光卡"});
+  const std::string savedCards = ReadFileBytes(CardFile());
+  const std::string file = SaveFile("cards.sav");
+  Save(file);
+  WriteCards({"天使卡"});
+  const std::string cards = ReadFileBytes(CardFile());
+  Money = 77;
+  FillList(MarketList, {{"货9", "1"}});
+  const Snapshot before = Now();
+  const std::string dat = folder_ + "/dat";
+
+  auto refused = [&] {
+    player_->ClearRecords();
+    FailedLoad(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
+    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(ListRows(MarketList, 2), (Rows{{"货9", "1"}}));
+    EXPECT_EQ(ReadFileBytes(CardFile()), cards);
+  };
+  {
+    SCOPED_TRACE("a read-only folder");
+    FolderModesObeyed obeyed;
+    ASSERT_EQ(chmod(dat.c_str(), 0555), 0);
+    const bool writable = WriteFileBytes(dat + "/probe", "x");
+    if (!writable) refused();
+    chmod(dat.c_str(), 0755);
+    ASSERT_FALSE(writable) << "the folder must be read-only for this test";
+  }
+  {
+    SCOPED_TRACE("a full folder");
+    FullFolder full(dat);
+    ASSERT_TRUE(full.Mounted()) << "mounting a memory file system needs root";
+    ASSERT_FALSE(WriteFileBytes(dat + "/probe", std::string(4096, 'x'))) << "the folder must be full";
+    refused();
+  }
+  // With room again the same save loads, cards and all.
+  player_->ClearRecords();
+  Load(file);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+  EXPECT_EQ(ReadFileBytes(CardFile()), savedCards);
+  EXPECT_EQ(Money, 1000);
 }
 
 }  // namespace

@@ -521,4 +521,85 @@ TEST_F(Store, BackslashPathsAndTheCurrentFolder) {
   EXPECT_TRUE(FileExists(folder / "dat/Im01.edb"));
 }
 
+// The strict open takes what the store itself writes for the given fields
+// and nothing beyond it, at the edges of each field's kind and size.
+TEST_F(Store, AStrictOpenTakesOnlyWhatTheStoreWritesForTheseFields) {
+  const std::vector<FieldDescription> fields = {{"mc", FieldText, 100}, {"jg", FieldInt, 20}, {"x", FieldNumber, 20}};
+  struct Case {
+    const char* what;
+    std::vector<Value> record;
+    const char* sql;  // run on the file before the open
+    int64_t most;
+    bool opens;
+  };
+  std::string hundred, hundredAndOne;
+  for (int i = 0; i < 50; ++i) hundred += "货";
+  hundredAndOne = hundred + "x";
+  const Case cases[] = {
+      {"a name of 100 GBK bytes", {hundred, INT32_MAX, 1.5}, "", 1, true},
+      {"a name of 101 GBK bytes", {hundredAndOne, 1, 1}, "", 1, false},
+      {"the least whole number", {"a", INT32_MIN, INT64_MIN}, "", 1, true},
+      {"a price beyond 32 bits", {"a", 1, 1}, "UPDATE records SET f2 = 2147483648", 1, false},
+      {"as many records as allowed",
+       {"a", 1, 1},
+       "INSERT INTO records(deleted, f1, f2, f3) VALUES(0, 'b', 2, 2)",
+       2,
+       true},
+      {"one record more", {"a", 1, 1}, "INSERT INTO records(deleted, f1, f2, f3) VALUES(0, 'b', 2, 2)", 1, false},
+      {"other field names", {"a", 1, 1}, "UPDATE fields SET name = 'other'", 1, true},
+      {"a field name of 1 MB", {"a", 1, 1}, "UPDATE fields SET name = printf('%.*c', 1000000, 'x')", 1, false},
+      {"a field size held as a fraction", {"a", 1, 1}, "UPDATE fields SET size = 100.5 WHERE number = 1", 1, false},
+      {"a fourth field", {"a", 1, 1}, "INSERT INTO fields VALUES(4, 'y', 3, 20)", 1, false},
+      {"a number field holding text", {"a", 1, 1}, "UPDATE records SET f3 = 'x'", 1, false},
+      {"a mark of 2", {"a", 1, 1}, "UPDATE records SET deleted = 2", 1, false},
+      {"another layout version", {"a", 1, 1}, "PRAGMA user_version = 2", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = folder / "strict.edb";
+    ASSERT_NE(CreateDatabase(file, fields), 0);
+    ASSERT_NE(OpenDatabase(file), 0);
+    ASSERT_NE(AddRecord(c.record), 0);
+    CloseDatabase();
+    if (*c.sql) {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    EXPECT_EQ(OpenDatabaseStrict(file, fields, c.most) != 0, c.opens);
+    if (c.opens) {
+      // Opened, it is the current table as any other.
+      EXPECT_EQ(ReadFieldText(1), ToText(c.record[0]));
+      EXPECT_EQ(DatabaseFields().at(0).type, FieldText);
+    } else {
+      EXPECT_TRUE(DatabaseFields().empty()) << "nothing is left open";
+    }
+    CloseDatabase();
+  }
+}
+
+// However large a field's size, SQLite hands out no value beyond a small
+// fixed length while it reads a strict table.
+TEST_F(Store, AStrictOpenReadsNoValueBeyondItsLengthLimit) {
+  const std::vector<FieldDescription> fields = {{"big", FieldText, 1 << 20}};
+  const std::string file = folder / "long.edb";
+  for (size_t length : {size_t{64 << 10}, size_t{(64 << 10) + 1}}) {
+    SCOPED_TRACE(length);
+    ASSERT_NE(CreateDatabase(file, fields), 0);
+    ASSERT_NE(OpenDatabase(file), 0);
+    ASSERT_NE(AddRecord({std::string(length, 'x')}), 0);
+    CloseDatabase();
+    EXPECT_EQ(OpenDatabaseStrict(file, fields, 1) != 0, length <= (64 << 10));
+    CloseDatabase();
+  }
+  // Once read, the table is written as any other.
+  ASSERT_NE(CreateDatabase(file, fields), 0);
+  ASSERT_NE(OpenDatabaseStrict(file, fields, 1), 0);
+  EXPECT_NE(AddRecord({std::string(100000, 'x')}), 0);
+  CloseDatabase();
+  ASSERT_NE(OpenDatabase(file), 0);
+  EXPECT_EQ(ReadFieldText(1).size(), 100000u);
+}
+
 }  // namespace
