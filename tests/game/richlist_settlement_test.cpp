@@ -1,11 +1,9 @@
 // The end of a game: seizure, the rich-list rule, the name and the entry.
 #include "richlist/settlement.h"
 
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 
 #include <QCloseEvent>
 
+#include "folder_faults.h"
 #include "on_screen.h"
 #include "richlist_fixture.h"
 #include "fixed_machine.h"
@@ -266,26 +265,6 @@ TEST_F(RichListTest, ASortFileThatCannotBeWrittenDoesNotSpoilTheEntry) {
               (std::vector<std::string>{"富0", "富1", "富2", "富3", "富4", "富5", "新", "富6", "富7", "富8"}));
   }
 }
-
-// Root passes every permission check while the capability that overrides
-// them is in force; out of force, it meets a read-only folder as anyone does.
-// For anyone else this changes nothing.
-class FolderModesObeyed {
- public:
-  FolderModesObeyed() {
-    syscall(SYS_capget, &header_, saved_);
-    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    syscall(SYS_capset, &header_, lowered);
-  }
-  ~FolderModesObeyed() { syscall(SYS_capset, &header_, saved_); }
-  FolderModesObeyed(const FolderModesObeyed&) = delete;
-  FolderModesObeyed& operator=(const FolderModesObeyed&) = delete;
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2] = {};
-};
 
 TEST_F(RichListTest, AProgramFolderThatCannotBeWrittenIsToldAndTheGameGoesOn) {
   StartGame();
