@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+# Set, it would pass every picture test by drawing its reference anew.
+unset BREVAST_UPDATE_REFERENCES
 # A hang fails its test by name after this many seconds.
 limit=300
 

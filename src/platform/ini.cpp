@@ -26,12 +26,17 @@ std::string ReadIniValue(const std::string& file, const std::string& section, co
   return value ? value : "";
 }
 
-bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
-                   const std::string& value) {
+bool WriteIniValues(const std::string& file, const std::vector<IniValue>& values) {
   CSimpleIniA ini;
   if (!Load(ini, file)) return false;
-  if (ini.SetValue(section.c_str(), key.c_str(), value.c_str()) < 0) return false;
+  for (const IniValue& v : values)
+    if (ini.SetValue(v.section.c_str(), v.key.c_str(), v.value.c_str()) < 0) return false;
   std::string text;
   if (ini.Save(text) < 0) return false;
   return WriteFileBytes(file, Utf8ToGbk(text));
+}
+
+bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
+                   const std::string& value) {
+  return WriteIniValues(file, {{section, key, value}});
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -19,6 +20,7 @@ namespace {
 // sound rather than linked: loading them at start-up costs more than the
 // rest of the program's own start.
 struct Mixer {
+  decltype(&SDL_SetMemoryFunctions) SetMemoryFunctions = nullptr;
   decltype(&SDL_SetHint) SetHint = nullptr;
   decltype(&SDL_InitSubSystem) InitSubSystem = nullptr;
   decltype(&SDL_QuitSubSystem) QuitSubSystem = nullptr;
@@ -36,6 +38,13 @@ struct Mixer {
 
 Mixer mix;
 
+// SDL allocates through these: its own frames carry no names, so the leak
+// check knows the memory SDL keeps until exit by these instead.
+void* SdlOwnMalloc(size_t size) { return std::malloc(size); }
+void* SdlOwnCalloc(size_t count, size_t size) { return std::calloc(count, size); }
+void* SdlOwnRealloc(void* memory, size_t size) { return std::realloc(memory, size); }
+void SdlOwnFree(void* memory) { std::free(memory); }
+
 bool LoadMixer() {
   void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
   if (!library) return false;
@@ -44,6 +53,7 @@ bool LoadMixer() {
     function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
     found = found && function;
   };
+  get(mix.SetMemoryFunctions, "SDL_SetMemoryFunctions");
   get(mix.SetHint, "SDL_SetHint");
   get(mix.InitSubSystem, "SDL_InitSubSystem");
   get(mix.QuitSubSystem, "SDL_QuitSubSystem");
@@ -113,6 +123,7 @@ bool AudioReady(Audio& a) {
   if (!a.loaded) {
     if (!LoadMixer()) return false;
     a.loaded = true;
+    mix.SetMemoryFunctions(SdlOwnMalloc, SdlOwnCalloc, SdlOwnRealloc, SdlOwnFree);
     mix.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   }
   if (mix.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

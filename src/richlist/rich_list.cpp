@@ -1,6 +1,8 @@
 #include "richlist/rich_list.h"
 
+#include "files.h"
 #include "frame.h"
+#include "frame/dialogs.h"
 #include "frame/table_list.h"
 #include "richlist/rich_list_table.h"
 #include "richlist/rich_list_units.h"
@@ -17,8 +19,12 @@ void ShowRichList() {
 void OnRichListCloseClick() { CloseWindow(RichListWindow); }
 
 void ClearRichList() {
-  OpenDatabase(RichListPath());
-  ClearDatabase();
+  // A missing table holds no records: there is nothing to clear.
+  bool cleared = !FileExists(RichListPath()) || (OpenDatabase(RichListPath()) != 0 && ClearDatabase() != 0);
   CloseDatabase();
+  if (!cleared) {
+    ShowMessage("富人榜无法写入！");
+    return;
+  }
   MessageBox("完成！", MessageBoxOkOnly);
 }

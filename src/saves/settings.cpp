@@ -1,5 +1,6 @@
 #include "saves/settings.h"
 
+#include "frame/dialogs.h"
 #include "ini.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"
@@ -21,15 +22,21 @@ void OnSettingsWindowCreated() {
 }
 
 void SaveSettings() {
-  const std::string file = InstallIniPath();
   const std::string health = ReadTextProperty(HealthLossBox, PropContent);
   const std::string happiness = ReadTextProperty(HappinessLossBox, PropContent);
   const std::string cardOdds = ReadTextProperty(CardOddsBox, PropContent);
-  WriteIniValue(file, "分值", "健康", health);
-  WriteIniValue(file, "分值", "快乐", happiness);
   // The event level is only written: every roll reads it from the file.
-  WriteIniValue(file, "随机数", "几率", ReadTextProperty(RandomEventLevelBox, PropContent));
-  WriteIniValue(file, "分值", "卡片几率", cardOdds);
+  const std::string level = ReadTextProperty(RandomEventLevelBox, PropContent);
+  const bool saved = WriteIniValues(InstallIniPath(), {{"分值", "健康", health},
+                                                       {"分值", "快乐", happiness},
+                                                       {"随机数", "几率", level},
+                                                       {"分值", "卡片几率", cardOdds}});
+  // Values in force that the file does not hold would be lost at the next
+  // start without the player knowing; the window stays open to try again.
+  if (!saved) {
+    ShowMessage("设置无法保存！");
+    return;
+  }
   CardOdds = TruncateToInt32(ToNumber(cardOdds));
   // A loss typed beyond the arrows' range is written as typed, but put into
   // force within it.

@@ -10,6 +10,8 @@
 #include "cards/card_units.h"
 #include "cards/card_window.h"
 #include "files.h"
+#include "folder_faults.h"
+#include "frame/dialog_units.h"
 #include "frame/main_units.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
@@ -146,6 +148,46 @@ TEST_F(CardsTest, DrawWithoutThePlayersCardFileWritesTheEmptyTableFirst) {
   player_->PressOn(CitySpot7);
   EXPECT_TRUE(FileExists(RunDirectory() + "\\dat\\Im01.edb"));
   EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"天使卡", 1, 7}}));
+}
+
+// A card that cannot be kept must not show as won.
+TEST_F(CardsTest, ACardThatCannotBeKeptIsToldAndNoPopupShows) {
+  StartGame();
+  struct Case {
+    const char* what;
+    bool held;  // else the player's card file is missing
+  };
+  for (Unwritable how : EveryUnwritable) {
+    for (Case c : {Case{"a card of that city held", true}, Case{"no card file", false}}) {
+      SCOPED_TRACE(std::string(Describe(how)) + ", " + c.what);
+      if (c.held) {
+        GiveCards({{"名声卡", 2, 1}});
+      } else {
+        std::filesystem::remove(NativePath(OwnedCardsFile));
+      }
+      const std::string before = ReadFileBytes(OwnedCardsFile);
+      const std::string drawnBefore = DrawnCardName;
+      player_->ClearRecords();
+      player_->Answer(MessageOkButton);
+      {
+        UnwritableFolder fault(folder_ + "/dat", how);
+        player_->PressOn(CitySpot1);
+        EXPECT_EQ(ReadFileBytes(OwnedCardsFile), before);
+        EXPECT_EQ(FileExists(OwnedCardsFile), c.held);
+      }
+      EXPECT_EQ(player_->PlannedLeft(), 0u);
+      EXPECT_EQ(player_->Messages(), std::vector<std::string>{"卡片无法保存！"});
+      EXPECT_EQ(PopupsShown(), 0);
+      EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+      EXPECT_EQ(DrawnCardName, drawnBefore);
+      // The journey itself went on; the next one gives its card as usual.
+      EXPECT_EQ(CurrentCity, ReadTextProperty(CityNameLabel1, PropCaption));
+      player_->PressOn(CitySpot2);
+      EXPECT_EQ(PopupsShown(), 1);
+      EXPECT_EQ(HeldCards().back(), (OwnedCard{"清仓卡", 1, 2}));
+      player_->Tick(CardPopupTimer);
+    }
+  }
 }
 
 TEST_F(CardsTest, NameOfTwentyBytesFitsTheOwnedCardsTable) {

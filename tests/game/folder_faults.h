@@ -1,14 +1,20 @@
 #pragma once
-// Folders that refuse writes, for tests of what the game does when a write
-// fails: one whose mode forbids writing, and one that is full.
-#include <fcntl.h>
+// A program folder that cannot be written: read-only, or on a full disk.
+#include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Root passes every permission check while the capability that overrides
 // them is in force; out of force, it meets a read-only folder as anyone does.
@@ -30,37 +36,91 @@ class FolderModesObeyed {
   __user_cap_data_struct saved_[2] = {};
 };
 
-// A small memory file system mounted over the folder with what the folder
-// held, then filled up to its last byte; unmounted again at the end, which
-// brings back the folder as it was. Mounting needs root.
+// Nothing can be added to the folder or removed from it while this lives;
+// its files keep their own modes.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+    struct stat st;
+    if (stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
+    EXPECT_EQ(chmod(path_.c_str(), 0555), 0) << path_;
+    EXPECT_FALSE(std::ofstream(path_ + "/probe")) << "the folder must be read-only for this test";
+  }
+  ~ReadOnlyFolder() { chmod(path_.c_str(), mode_); }
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+ private:
+  FolderModesObeyed obeyed_;
+  std::string path_;
+  mode_t mode_ = 0700;
+};
+
+// The folder's contents moved onto a small memory disk mounted over it and
+// the disk filled to the last byte: files can be read, and even created
+// empty, but no byte can be added. Unmounting gives the folder back as it was.
 class FullFolder {
  public:
-  explicit FullFolder(const std::string& folder) : folder_(folder) {
+  explicit FullFolder(std::string path) : path_(std::move(path)) {
     namespace fs = std::filesystem;
-    const std::string keep = folder + ".kept";
-    fs::remove_all(keep);
-    fs::copy(folder, keep, fs::copy_options::recursive);
-    mounted_ = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
-    if (!mounted_) return;
-    fs::copy(keep, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    fs::remove_all(keep);
-    // Whole blocks first, then single bytes into what is left.
-    const int fd = open((folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    static const char block[4096] = {};
-    while (fd >= 0 && write(fd, block, sizeof block) > 0) {
+    const std::string staging = path_ + ".before-full";
+    fs::copy(path_, staging, fs::copy_options::recursive);
+    mounted_ = mount("brevast-full", path_.c_str(), "tmpfs", 0, "size=2m") == 0;
+    EXPECT_TRUE(mounted_) << "mounting a memory disk over " << path_ << ": " << strerror(errno);
+    if (mounted_) {
+      fs::copy(staging, path_, fs::copy_options::recursive);
+      Fill();
+      // The current folder stood on the folder hidden by the disk.
+      if (fs::current_path() == path_) chdir(path_.c_str());
     }
-    while (fd >= 0 && write(fd, block, 1) == 1) {
-    }
-    if (fd >= 0) close(fd);
+    fs::remove_all(staging);
+    EXPECT_FALSE(std::ofstream(path_ + "/probe") << std::string(4096, 'x') << std::flush)
+        << "the folder must be full for this test";
   }
   ~FullFolder() {
-    if (mounted_) umount2(folder_.c_str(), MNT_DETACH);
+    if (!mounted_) return;
+    const bool inside = std::filesystem::current_path() == path_;
+    if (inside) chdir("/");
+    umount2(path_.c_str(), MNT_DETACH);
+    if (inside) chdir(path_.c_str());
   }
-  bool Mounted() const { return mounted_; }
   FullFolder(const FullFolder&) = delete;
   FullFolder& operator=(const FullFolder&) = delete;
 
  private:
-  std::string folder_;
+  void Fill() {
+    std::FILE* filler = std::fopen((path_ + "/filler").c_str(), "wb");
+    if (!filler) return;
+    std::setvbuf(filler, nullptr, _IONBF, 0);
+    const std::vector<char> block(4096, 'f');
+    size_t n = 4096;
+    // Block by block, then byte by byte for what is left of a block.
+    while (n > 0) {
+      if (std::fwrite(block.data(), 1, n, filler) != n) n /= 2;
+    }
+    std::fclose(filler);
+  }
+
+  std::string path_;
   bool mounted_ = false;
+};
+
+enum class Unwritable { ReadOnly, Full };
+inline const Unwritable EveryUnwritable[] = {Unwritable::ReadOnly, Unwritable::Full};
+inline const char* Describe(Unwritable how) { return how == Unwritable::ReadOnly ? "read-only" : "full"; }
+
+// The folder made unwritable one way or the other while this lives.
+class UnwritableFolder {
+ public:
+  UnwritableFolder(const std::string& path, Unwritable how) {
+    if (how == Unwritable::ReadOnly) {
+      readOnly_.emplace(path);
+    } else {
+      full_.emplace(path);
+    }
+  }
+
+ private:
+  std::optional<ReadOnlyFolder> readOnly_;
+  std::optional<FullFolder> full_;
 };

@@ -1,4 +1,5 @@
 // The rich-list window, from the menu and from ResultWindow, and clearing it.
+#include "folder_faults.h"
 #include "frame/dialog_units.h"
 #include "frame/menu.h"
 #include "frame/startup.h"
@@ -102,6 +103,41 @@ TEST_F(RichListWindowTest, ClearingAMissingTableCreatesNothingButStillSaysDone) 
   player_->Run(ClearRichList);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"完成！"});
   EXPECT_FALSE(FileExists(RichListPath()));
+}
+
+TEST_F(RichListWindowTest, ClearingATableThatCannotBeWrittenSaysSoAndKeepsItsRecords) {
+  StartGame();
+  for (Unwritable how : EveryUnwritable) {
+    SCOPED_TRACE(Describe(how));
+    WriteTenRecords();
+    const std::string before = ReadFileBytes(RichListPath());
+    player_->ClearRecords();
+    player_->Answer(MessageOkButton);
+    {
+      UnwritableFolder fault(folder_, how);
+      player_->Run(ClearRichList);
+      EXPECT_EQ(ReadFileBytes(RichListPath()), before);
+    }
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"富人榜无法写入！"});
+    EXPECT_EQ(player_->ModalWindows(), std::vector<std::string>{"MessageWindow"});
+    EXPECT_EQ(RichListRecords().size(), 10u);
+  }
+  // A file that is no table cannot be cleared either, and stays as it is.
+  ASSERT_TRUE(WriteFileBytes(RichListPath(), "no table"));
+  player_->ClearRecords();
+  player_->Answer(MessageOkButton);
+  player_->Run(ClearRichList);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"富人榜无法写入！"});
+  EXPECT_EQ(ReadFileBytes(RichListPath()), "no table");
+
+  // Once the table can be written again, clearing works.
+  WriteTenRecords();
+  player_->ClearRecords();
+  player_->AnswerMessageBox(1);
+  player_->Run(ClearRichList);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"完成！"});
+  EXPECT_TRUE(RichListRecords().empty());
 }
 
 }  // namespace

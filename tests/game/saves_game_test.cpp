@@ -907,20 +907,9 @@ TEST_F(SavesTest, ALoadWhoseCardsCannotBeWrittenIsRefused) {
     EXPECT_EQ(ListRows(MarketList, 2), (Rows{{"货9", "1"}}));
     EXPECT_EQ(ReadFileBytes(CardFile()), cards);
   };
-  {
-    SCOPED_TRACE("a read-only folder");
-    FolderModesObeyed obeyed;
-    ASSERT_EQ(chmod(dat.c_str(), 0555), 0);
-    const bool writable = WriteFileBytes(dat + "/probe", "x");
-    if (!writable) refused();
-    chmod(dat.c_str(), 0755);
-    ASSERT_FALSE(writable) << "the folder must be read-only for this test";
-  }
-  {
-    SCOPED_TRACE("a full folder");
-    FullFolder full(dat);
-    ASSERT_TRUE(full.Mounted()) << "mounting a memory file system needs root";
-    ASSERT_FALSE(WriteFileBytes(dat + "/probe", std::string(4096, 'x'))) << "the folder must be full";
+  for (Unwritable how : EveryUnwritable) {
+    SCOPED_TRACE(Describe(how));
+    UnwritableFolder unwritable(dat, how);
     refused();
   }
   // With room again the same save loads, cards and all.

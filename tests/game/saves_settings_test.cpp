@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files.h"
+#include "folder_faults.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
 #include "game_fixture.h"
@@ -173,6 +174,44 @@ TEST_F(SettingsTest, TypedLossesBeyondTheArrowsAreWrittenButTakenWithinTheirRang
   EXPECT_EQ(Health, 80);
   EXPECT_EQ(Happiness, 100);
   EXPECT_TRUE(player_->Messages().empty());
+}
+
+// A file that cannot be written keeps the old values in force too: the next
+// start would read the old ones, and the window stays open to try again.
+TEST_F(SettingsTest, SettingsThatCannotBeSavedAreToldAndNothingChanges) {
+  WriteSetting("分值", "健康", "4");
+  WriteSetting("分值", "快乐", "6");
+  StartGame();
+  const std::string before = ReadFileBytes(InstallIniPath());
+  for (Unwritable how : EveryUnwritable) {
+    SCOPED_TRACE(Describe(how));
+    player_->ClearRecords();
+    bool stillOpen = false;
+    std::string onDisk;
+    player_->AnswerWith("save", [&](Player& p) {
+      TypeBoxes(p, {"15", "16", "1", "2"});
+      {
+        UnwritableFolder fault(folder_, how);
+        p.Click(SaveSettingsButton);
+        onDisk = ReadFileBytes(InstallIniPath());
+        // Nothing of the failed write is left beside the file.
+        for (const auto& e : fs::directory_iterator(folder_))
+          EXPECT_EQ(e.path().filename().string().find(".brevast-"), std::string::npos) << e.path();
+      }
+      stillOpen = IsWindowLoaded(SettingsWindow);
+      CloseWindow(SettingsWindow);
+    });
+    player_->Answer(MessageOkButton);
+    player_->Run(OpenSettings);
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"设置无法保存！"});
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(onDisk, before);
+    EXPECT_EQ(ReadFileBytes(InstallIniPath()), before);
+    EXPECT_EQ(DailyHealthLoss, 4);
+    EXPECT_EQ(DailyHappinessLoss, 6);
+    EXPECT_EQ(CardOdds, 1000000);
+  }
 }
 
 TEST_F(SettingsTest, ClosingTheWindowOtherwiseKeepsFileAndValues) {

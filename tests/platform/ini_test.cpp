@@ -51,9 +51,22 @@ TEST(Ini, AWriteKeepsOtherSectionsKeysAndComments) {
   EXPECT_EQ(ReadIniValue(file, "其他", "论坛"), "http://example.org/");
 }
 
+TEST(Ini, SeveralValuesAreWrittenTogetherInOneFile) {
+  TempFolder folder;
+  std::string file = folder / "install.ini";
+  WriteTestFile(file, Utf8ToGbk("[其他]\r\n论坛=http://example.org/\r\n[分值]\r\n健康=5\r\n"));
+  ASSERT_TRUE(WriteIniValues(file, {{"分值", "健康", "12"}, {"随机数", "几率", "2"}, {"分值", "卡片几率", ""}}));
+  EXPECT_EQ(ReadIniValue(file, "分值", "健康"), "12");
+  EXPECT_EQ(ReadIniValue(file, "随机数", "几率"), "2");
+  EXPECT_EQ(ReadIniValue(file, "分值", "卡片几率"), "");
+  EXPECT_EQ(ReadIniValue(file, "其他", "论坛"), "http://example.org/");
+  EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"install.ini"});
+}
+
 TEST(Ini, AWriteThatCannotHappenReportsFailure) {
   TempFolder folder;
   EXPECT_FALSE(WriteIniValue(folder / "missing/install.ini", "分值", "健康", "5"));
+  EXPECT_FALSE(WriteIniValues(folder / "missing/install.ini", {{"分值", "健康", "5"}, {"分值", "快乐", "5"}}));
 }
 
 }  // namespace

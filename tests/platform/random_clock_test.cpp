@@ -74,11 +74,18 @@ TEST(Clock, TicksInMillisecondsAndDelaysWait) {
 }
 
 TEST(Clock, SkippedDelaysReturnAtOnce) {
+  // Ten seconds asked: a delay that really waited could not be back sooner.
+  constexpr int asked = 10 * 1000;
+  FixTickCount(std::nullopt);
+  const int64_t before = TickCount();
   SkipDelays(true);
-  Delay(24 * 60 * 60 * 1000);  // a day: the test would hang if it waited
+  Delay(asked);
   SkipDelays(false);
+  EXPECT_LT(TickCount() - before, asked);
+  // Waiting no time or less than none returns without being skipped.
   Delay(0);
   Delay(-5);
+  EXPECT_LT(TickCount() - before, asked);
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ TEST_F(Sound, EveryRequestReachesTheOutputAsPassed) {
   EXPECT_EQ(recorder.requests.size(), 4u);
 }
 
+// SDL is first called by the game's sound code, never by the test: before
+// that, SDL's allocations would not go through the game's functions, and an
+// earlier test's sounds are halted by its TearDown.
 TEST_F(Sound, AGoodFilePlaysAndABadOrMissingOneIsSilent) {
-  Mix_HaltChannel(-1);
   PlayMp3(1, "snd\\bad.mp3");
   PlaySound("snd\\missing.wav");
   PlayHeldSound("broken", "RIFF");
