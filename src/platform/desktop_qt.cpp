@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -33,6 +36,23 @@ struct LoopScope {
 };
 
 constexpr int ButtonsMask = 0x0F, IconMask = 0xF0, DefaultMask = 0xF00;
+
+// The file chooser's sizes and dates in the default locale: Qt's file model
+// writes them in the system's, often plain English whatever the game speaks.
+class FilesInDefaultLocale : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    enum { SizeColumn = 1, DateColumn = 3 };
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files) {
+      const QModelIndex file = mapToSource(index);
+      if (index.column() == SizeColumn && !files->isDir(file)) return QLocale().formattedDataSize(files->size(file));
+      if (index.column() == DateColumn) return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
 
 }  // namespace
 
@@ -117,6 +137,7 @@ int QtDesktop::MessageBox(const std::string& text, int style) {
 
 void SetUpFileDialog(QFileDialog& box, const FileDialogSetup& setup) {
   box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setProxyModel(new FilesInDefaultLocale(&box));
   box.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <cstdlib>
 
@@ -38,9 +39,11 @@ void SetUpFonts() {
 }
 
 // Qt's own dialogs (file dialog, message box buttons) speak Chinese like the
-// rest of the game, whatever the system's locale; without the file they stay
-// as Qt writes them.
-void LoadQtTranslations() {
+// rest of the game, whatever the system's locale: their texts from Qt's
+// translations (without the file they stay as Qt writes them), the kinds of
+// files, numbers and dates from the default locale.
+void SpeakChinese() {
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   static QTranslator* translator = nullptr;
   if (translator) return;
   auto* candidate = new QTranslator(qApp);
@@ -66,7 +69,7 @@ void InitPlatform(int& argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Brevast"));
   QApplication::setQuitOnLastWindowClosed(false);
   ui::SetUpFonts();
-  ui::LoadQtTranslations();
+  ui::SpeakChinese();
   SetRuntimeErrorReporter(ReportTableError);
 }
 

@@ -1,12 +1,18 @@
 // Qt's desktop: the message boxes and file dialogs as they are set up before
 // they are shown, and their answers through Qt's own loop.
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,6 +113,41 @@ TEST(FileDialogSetUpTest, SaveAndOpenDialogs) {
     ui::SetUpFileDialog(unfiltered, ui::FileDialogSetup{"Main", "Files", false, "", "", ""});
     EXPECT_EQ(unfiltered.nameFilters(), untouched.nameFilters());
   }
+}
+
+// Sizes, dates and kinds of files read as Chinese in the chooser, whatever
+// the system's locale (plain English here).
+TEST(FileDialogSetUpTest, FilesShowSizesDatesAndKindsInChinese) {
+  Player p;
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString save = temp.filePath(QStringLiteral("game.sav"));
+  QFile file(save);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100, 'x'));
+  file.close();  // before the time is set: the last write would move it
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(1, 9, 16)), QFileDevice::FileModificationTime));
+  file.close();
+  QFileDialog box;
+  ui::SetUpFileDialog(box, ui::FileDialogSetup{"Main", "Files", false, "存档文件(*.sav)|*.sav", "sav",
+                                               temp.path().toStdString()});
+  auto* shown = qobject_cast<QAbstractProxyModel*>(box.proxyModel());
+  ASSERT_NE(shown, nullptr);
+  auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+  ASSERT_NE(files, nullptr);
+  // The model reads the folder on a thread of its own.
+  const QModelIndex name = shown->mapFromSource(files->index(save));
+  ASSERT_TRUE(name.isValid());
+  auto column = [&](int c) { return name.siblingAtColumn(c).data().toString().toStdString(); };
+  for (QDeadlineTimer deadline(10000); column(2).empty() && !deadline.hasExpired();) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(column(0), "game.sav");
+  EXPECT_EQ(column(1), "100 字节");
+  EXPECT_EQ(column(2), "SPSS 数据文件");
+  EXPECT_EQ(column(3), "2026/12/15 01:09");
 }
 
 // Qt's desktop in place of the scripted one for the scope.
