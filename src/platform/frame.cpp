@@ -3,9 +3,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdlib>
 
 #include "desktop.h"
@@ -36,23 +33,6 @@ void SetUpFonts() {
   QFont font(QStringLiteral("WenQuanYi Micro Hei"));
   font.setPixelSize(12);
   QApplication::setFont(font);
-}
-
-// Qt's own dialogs (file dialog, message box buttons) speak Chinese like the
-// rest of the game, whatever the system's locale: their texts from Qt's
-// translations (without the file they stay as Qt writes them), the kinds of
-// files, numbers and dates from the default locale.
-void SpeakChinese() {
-  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-  static QTranslator* translator = nullptr;
-  if (translator) return;
-  auto* candidate = new QTranslator(qApp);
-  if (candidate->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      QCoreApplication::installTranslator(candidate)) {
-    translator = candidate;
-  } else {
-    delete candidate;
-  }
 }
 
 }  // namespace ui

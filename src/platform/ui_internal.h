@@ -110,7 +110,7 @@ void SetUpFonts();
 void ClearSystemTitle(QWidget* window);
 
 // Chinese (China) as Qt's default locale, and Qt's Simplified Chinese texts
-// for its own dialogs when installed.
+// for its own dialogs (ui_chinese.cpp).
 void SpeakChinese();
 
 }  // namespace ui
