@@ -25,6 +25,8 @@ struct Loaded {
   const char* function;
 };
 
+void PrintTo(const Loaded& loaded, std::ostream* out) { *out << loaded.library; }
+
 class RecordedLibrary : public ::testing::TestWithParam<Loaded> {};
 
 TEST_P(RecordedLibrary, LoadsOnThisMachineWithItsFunctions) {
