@@ -10,6 +10,7 @@ void* Reported(void* found, const char* name) {
   if (!found) {
     const char* reason = dlerror();
     std::fprintf(stderr, "%s\n", reason ? reason : name);
+    dlerror();  // the loader keeps a told message until asked again
   }
   return found;
 }

@@ -3,9 +3,13 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -36,14 +40,12 @@ TEST_P(RecordedLibrary, LoadsOnThisMachineWithItsFunctions) {
   void* library = dlopen(l.library, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(library, nullptr) << dlerror();
   EXPECT_NE(dlsym(library, l.function), nullptr) << dlerror();
-  dlclose(library);
 
   CaptureStderr();
   library = LoadSharedLibrary(l.library);
   const bool found = library && LibraryFunction(library, l.function);
   EXPECT_EQ(GetCapturedStderr(), "");
   EXPECT_TRUE(found);
-  if (library) dlclose(library);
 }
 
 INSTANTIATE_TEST_SUITE_P(Build, RecordedLibrary,
@@ -53,7 +55,6 @@ INSTANTIATE_TEST_SUITE_P(Build, RecordedLibrary,
 // The reason the loader itself gives for the name.
 std::string LoaderReason(const char* name) {
   void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (library) dlclose(library);
   const char* reason = dlerror();
   return library || !reason ? "" : reason;
 }
@@ -81,28 +82,28 @@ TEST(LibraryLoader, AMissingFunctionTellsTheLoadersReason) {
   const std::string told = GetCapturedStderr();
   EXPECT_NE(told.find("zip_no_such_function"), std::string::npos) << told;
   EXPECT_EQ(told.back(), '\n');
-  dlclose(library);
 }
 
-// Where the loader finds the library on this machine, links followed.
-std::string LibraryFile(const char* name) {
+// The folder where the loader finds the library on this machine, links
+// followed.
+std::string LibraryFolder(const char* name) {
   void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (!library) return "";
   link_map* map = nullptr;
-  std::string file;
-  if (dlinfo(library, RTLD_DI_LINKMAP, &map) == 0 && map) file = std::filesystem::canonical(map->l_name).string();
-  dlclose(library);
-  return file;
+  if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) return "";
+  return std::filesystem::canonical(map->l_name).parent_path().string();
 }
 
-// The archive without libzip: the library's file is an empty one, in a mount
-// namespace of a child of this test. Every call fails, and the reason is told
-// once, not at every call.
+// The archive without libzip: a child of this test hides the library's folder
+// under an empty one in a mount namespace of its own. Every call fails, and
+// the reason is told once, not at every call.
 TEST(LibraryLoader, WithoutLibzipArchivesFailAndTheReasonIsToldOnce) {
   TempFolder folder;
   CreateDirectory(folder / "game");
   WriteTestFile(folder / "game/a.txt", "a");
-  if (std::getenv("BREVAST_LIBZIP_HIDDEN")) {  // the child
+  if (const char* hidden = std::getenv("BREVAST_LIBZIP_HIDDEN")) {  // the child
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0) << std::strerror(errno);
+    ASSERT_EQ(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0) << std::strerror(errno);
+    ASSERT_EQ(mount("empty", hidden, "tmpfs", MS_RDONLY, nullptr), 0) << std::strerror(errno);
     EXPECT_EQ(CompressToFile(folder / "game", folder / "a.zip"), 0);
     EXPECT_EQ(CompressToFile(folder / "game", folder / "b.zip"), 0);
     WriteTestFile(folder / "c.zip", "PK");
@@ -110,22 +111,20 @@ TEST(LibraryLoader, WithoutLibzipArchivesFailAndTheReasonIsToldOnce) {
     EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"c.zip", "game"}));
     return;
   }
-  const std::string library = LibraryFile(ZipLibrary);
+  const std::string library = LibraryFolder(ZipLibrary);
   ASSERT_NE(library, "");
   if (std::system("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no mount namespace for this user";
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string told = folder / "stderr";
-  const std::string command =
-      "BREVAST_LIBZIP_HIDDEN=1 unshare -m sh -c 'mount --bind /dev/null \"$1\" && exec \"$2\" "
-      "--gtest_filter=LibraryLoader.WithoutLibzipArchivesFailAndTheReasonIsToldOnce' sh '" +
-      library + "' '" + self + "' >/dev/null 2>'" + told + "'";
+  const std::string command = "BREVAST_LIBZIP_HIDDEN='" + library + "' '" + self +
+                              "' --gtest_filter=LibraryLoader.WithoutLibzipArchivesFailAndTheReasonIsToldOnce"
+                              " >/dev/null 2>'" + told + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's checks failed";
   const std::string text = ReadTestFile(told);
-  ASSERT_FALSE(text.empty());
-  EXPECT_EQ(text.find('\n'), text.size() - 1) << text;  // one line
-  EXPECT_NE(text.find(ZipLibrary), std::string::npos) << text;
+  // The loader's own words, once.
+  EXPECT_EQ(text, std::string(ZipLibrary) + ": cannot open shared object file: No such file or directory\n");
 }
 
 }  // namespace
