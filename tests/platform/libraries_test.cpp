@@ -14,9 +14,9 @@
 #include <string>
 
 #include "archive.h"
+#include "files.h"
 #include "library_loader.h"
 #include "loaded_libraries.h"
-#include "files.h"
 #include "temp_folder.h"
 
 namespace {
