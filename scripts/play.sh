@@ -4,5 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
+# The program and its folder only: the test suites are scripts/test.sh's.
+cmake --build build --target brevast -j"$(nproc)"
 cd build/brevast && exec ./brevast

@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 #include <QWindow>
 #include <cstdio>
@@ -33,6 +38,25 @@ struct LoopScope {
 };
 
 constexpr int ButtonsMask = 0x0F, IconMask = 0xF0, DefaultMask = 0xF00;
+
+constexpr int FileDialogWidth = 720;
+enum FileColumn { NameColumn, SizeColumn, KindColumn, DateColumn };
+
+// The file chooser's sizes and dates in the default locale: Qt's file model
+// writes them in the system's, often plain English whatever the game speaks.
+class FilesInDefaultLocale : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files) {
+      const QModelIndex file = mapToSource(index);
+      if (index.column() == SizeColumn && !files->isDir(file)) return QLocale().formattedDataSize(files->size(file));
+      if (index.column() == DateColumn) return QLocale().toString(files->lastModified(file), QLocale::ShortFormat);
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
 
 }  // namespace
 
@@ -117,6 +141,17 @@ int QtDesktop::MessageBox(const std::string& text, int style) {
 
 void SetUpFileDialog(QFileDialog& box, const FileDialogSetup& setup) {
   box.setOption(QFileDialog::DontUseNativeDialog);
+  box.setProxyModel(new FilesInDefaultLocale(&box));
+  // Qt sizes the columns for short English texts; the Chinese kinds and dates
+  // are wider. The names take what is left.
+  if (auto* details = box.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    for (int column : {SizeColumn, KindColumn, DateColumn}) {
+      header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+  }
+  box.resize(FileDialogWidth, box.height());
   box.setAcceptMode(setup.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(setup.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;

@@ -3,8 +3,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdlib>
 
 #include "desktop.h"
@@ -37,21 +35,6 @@ void SetUpFonts() {
   QApplication::setFont(font);
 }
 
-// Qt's own dialogs (file dialog, message box buttons) speak Chinese like the
-// rest of the game, whatever the system's locale; without the file they stay
-// as Qt writes them.
-void LoadQtTranslations() {
-  static QTranslator* translator = nullptr;
-  if (translator) return;
-  auto* candidate = new QTranslator(qApp);
-  if (candidate->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      QCoreApplication::installTranslator(candidate)) {
-    translator = candidate;
-  } else {
-    delete candidate;
-  }
-}
-
 }  // namespace ui
 
 void InitPlatform(int& argc, char** argv) {
@@ -66,7 +49,7 @@ void InitPlatform(int& argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Brevast"));
   QApplication::setQuitOnLastWindowClosed(false);
   ui::SetUpFonts();
-  ui::LoadQtTranslations();
+  ui::SpeakChinese();
   SetRuntimeErrorReporter(ReportTableError);
 }
 

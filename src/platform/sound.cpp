@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -13,12 +12,15 @@
 #include <type_traits>
 
 #include "files.h"
+#include "library_loader.h"
+#include "loaded_libraries.h"
 
 namespace {
 
 // SDL2_mixer, with SDL and its codec libraries, is loaded with the first
 // sound rather than linked: loading them at start-up costs more than the
-// rest of the program's own start.
+// rest of the program's own start. Without it the game is silent, and the
+// loader's reason is told once on stderr.
 struct Mixer {
   decltype(&SDL_SetMemoryFunctions) SetMemoryFunctions = nullptr;
   decltype(&SDL_SetHint) SetHint = nullptr;
@@ -46,12 +48,13 @@ void* SdlOwnRealloc(void* memory, size_t size) { return std::realloc(memory, siz
 void SdlOwnFree(void* memory) { std::free(memory); }
 
 bool LoadMixer() {
-  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* library = LoadSharedLibrary(MixerLibrary);
   if (!library) return false;
   bool found = true;
   auto get = [&](auto& function, const char* name) {
-    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
-    found = found && function;
+    if (!found) return;
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(LibraryFunction(library, name));
+    found = function != nullptr;
   };
   get(mix.SetMemoryFunctions, "SDL_SetMemoryFunctions");
   get(mix.SetHint, "SDL_SetHint");

@@ -4,6 +4,7 @@ add_library(brevast_platform STATIC
   frame.cpp
   frame_hotkey.cpp
   layout.cpp
+  ui_chinese.cpp
   ui_picture_box.cpp
   ui_pictures.cpp
   ui_widgets.cpp

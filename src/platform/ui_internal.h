@@ -109,7 +109,8 @@ void SetUpFonts();
 // Keeps an empty window title empty on the desktop (X11 only).
 void ClearSystemTitle(QWidget* window);
 
-// Qt's Simplified Chinese texts for its own dialogs, when installed.
-void LoadQtTranslations();
+// Chinese (China) as Qt's default locale, and Qt's Simplified Chinese texts
+// for its own dialogs (ui_chinese.cpp).
+void SpeakChinese();
 
 }  // namespace ui

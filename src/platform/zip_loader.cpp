@@ -1,23 +1,26 @@
 // The libzip functions the archive uses, standing in for the library until a
 // game is first saved or loaded: the library, with the compression and
 // crypto libraries it brings, is loaded then instead of at every start.
-// Without it every call fails as an unreadable or unwritable archive would.
-#include <dlfcn.h>
+// Without it every call fails as an unreadable or unwritable archive would,
+// and the loader's reason is told once on stderr.
 #include <zip.h>
 
 #include <cstring>
 
+#include "library_loader.h"
+#include "loaded_libraries.h"
+
 namespace {
 
 void* Library() {
-  static void* library = dlopen("libzip.so.4", RTLD_NOW | RTLD_LOCAL);
+  static void* library = LoadSharedLibrary(ZipLibrary);
   return library;
 }
 
 template <typename Function>
 Function* Real(const char* name) {
   void* library = Library();
-  return library ? reinterpret_cast<Function*>(dlsym(library, name)) : nullptr;
+  return library ? reinterpret_cast<Function*>(LibraryFunction(library, name)) : nullptr;
 }
 
 }  // namespace

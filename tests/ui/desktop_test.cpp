@@ -1,12 +1,23 @@
 // Qt's desktop: the message boxes and file dialogs as they are set up before
 // they are shown, and their answers through Qt's own loop.
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -106,6 +117,73 @@ TEST(FileDialogSetUpTest, SaveAndOpenDialogs) {
     QFileDialog unfiltered;
     ui::SetUpFileDialog(unfiltered, ui::FileDialogSetup{"Main", "Files", false, "", "", ""});
     EXPECT_EQ(unfiltered.nameFilters(), untouched.nameFilters());
+  }
+}
+
+// Sizes, dates and kinds of entries read as Chinese in the chooser, whatever
+// the system's locale (plain English here), and no column is cut.
+TEST(FileDialogSetUpTest, EntriesShowSizesDatesAndKindsInChineseUncut) {
+  Player p;
+  QTemporaryDir temp;
+  ASSERT_TRUE(temp.isValid());
+  const QString save = temp.filePath(QStringLiteral("game.sav"));
+  QFile file(save);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(QByteArray(100, 'x'));
+  file.close();  // before the time is set: the last write would move it
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 12, 15), QTime(1, 9, 16)), QFileDevice::FileModificationTime));
+  file.close();
+  ASSERT_TRUE(QDir(temp.path()).mkdir(QStringLiteral("old")));
+
+  // Qt's file dialogs keep their columns in the user's settings: none here.
+  QTemporaryDir settings;
+  ASSERT_TRUE(settings.isValid());
+  struct OwnSettings {
+    explicit OwnSettings(const QString& folder) { Use(folder); }
+    ~OwnSettings() { Use(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+    static void Use(const QString& folder) {
+      for (auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, folder);
+      }
+    }
+  } ownSettings(settings.path());
+  QFileDialog box;
+  ui::SetUpFileDialog(box, ui::FileDialogSetup{"Main", "Files", false, "存档文件(*.sav)|*.sav", "sav",
+                                               temp.path().toStdString()});
+  box.show();
+  auto* shown = qobject_cast<QAbstractProxyModel*>(box.proxyModel());
+  ASSERT_NE(shown, nullptr);
+  auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+  ASSERT_NE(files, nullptr);
+  const QModelIndex saved = shown->mapFromSource(files->index(save));
+  const QModelIndex folder = shown->mapFromSource(files->index(temp.filePath(QStringLiteral("old"))));
+  ASSERT_TRUE(saved.isValid() && folder.isValid());
+  auto text = [](const QModelIndex& entry, int column) {
+    return entry.siblingAtColumn(column).data().toString().toStdString();
+  };
+  // The model reads the folder on a thread of its own.
+  for (QDeadlineTimer deadline(10000); (text(saved, 2).empty() || text(folder, 2).empty()) && !deadline.hasExpired();) {
+    QCoreApplication::processEvents();
+    QThread::msleep(10);
+  }
+  EXPECT_EQ(text(saved, 0), "game.sav");
+  EXPECT_EQ(text(saved, 1), "100 字节");
+  EXPECT_EQ(text(saved, 2), "SPSS 数据文件");
+  EXPECT_EQ(text(saved, 3), "2026/12/15 01:09");
+  EXPECT_EQ(text(folder, 2), "文件夹");
+
+  auto* details = box.findChild<QTreeView*>();
+  ASSERT_NE(details, nullptr);
+  QCoreApplication::processEvents();
+  QStyleOptionViewItem look;
+  look.initFrom(details);
+  for (const QModelIndex& entry : {saved, folder}) {
+    for (int column = 1; column < 4; ++column) {
+      const QModelIndex cell = entry.siblingAtColumn(column);
+      EXPECT_GE(details->header()->sectionSize(column), details->itemDelegate()->sizeHint(look, cell).width())
+          << text(entry, column);
+    }
   }
 }
 
