@@ -46,25 +46,29 @@ bool LoadFields(CurrentTable& t) {
   return rc == SQLITE_DONE;
 }
 
-bool LoadRecords(CurrentTable& t) {
+bool LoadAllRecords(CurrentTable& t) {
   Statement q(t.db, SelectRecordsSql(t.fields.size()));
-  if (!q.s) return false;
-  int rc;
-  while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-    t.ids.push_back(sqlite3_column_int64(q.s, 0));
-    StoredRecord r;
-    r.deleted = sqlite3_column_int64(q.s, 1) != 0;
-    r.values.reserve(t.fields.size());
-    for (size_t i = 0; i < t.fields.size(); ++i)
-      r.values.push_back(ColumnValue(q.s, static_cast<int>(i + 2), t.fields[i].type));
-    t.records.push_back(std::move(r));
-  }
-  return rc == SQLITE_DONE;
+  return q.s && ReadRecords(t, q.s, nullptr);
 }
 
 }  // namespace
 
 CurrentTable* Current() { return Slot().get(); }
+
+bool ReadRecords(CurrentTable& t, sqlite3_stmt* q, RowCheck accept) {
+  int rc;
+  while ((rc = sqlite3_step(q)) == SQLITE_ROW) {
+    if (accept && !accept(q, t.fields)) return false;
+    t.ids.push_back(sqlite3_column_int64(q, 0));
+    StoredRecord r;
+    r.deleted = sqlite3_column_int64(q, 1) != 0;
+    r.values.reserve(t.fields.size());
+    for (size_t i = 0; i < t.fields.size(); ++i)
+      r.values.push_back(ColumnValue(q, static_cast<int>(i + 2), t.fields[i].type));
+    t.records.push_back(std::move(r));
+  }
+  return rc == SQLITE_DONE;
+}
 
 void Distrust(sqlite3* db) {
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -91,7 +95,7 @@ int OpenDatabase(const std::string& file) {
   auto t = std::make_unique<CurrentTable>();
   if (!OpenTableConnection(*t, file)) return 0;
   Distrust(t->db);
-  if (!IsWholeTableFile(t->db) || !LoadFields(*t) || !LoadRecords(*t)) {
+  if (!IsWholeTableFile(t->db) || !LoadFields(*t) || !LoadAllRecords(*t)) {
     sqlite3_close(t->db);
     return 0;
   }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "store_current.h"
 
@@ -24,3 +25,9 @@ void Distrust(sqlite3* db);
 // Carries this store's mark and its structure is whole.
 bool IsWholeTableFile(sqlite3* db);
 void MakeCurrent(std::unique_ptr<CurrentTable> t);
+
+// Whether the statement's current row may be read as a record of these fields.
+using RowCheck = bool (*)(sqlite3_stmt* row, const std::vector<FieldDescription>& fields);
+// Reads every row of a record query (id, deleted, f1..fN) into the table;
+// false on an error, or at the first row `accept` (when given) refuses.
+bool ReadRecords(CurrentTable& t, sqlite3_stmt* q, RowCheck accept);

@@ -122,21 +122,18 @@ bool HoldsItsKind(sqlite3_stmt* s, int i, const FieldDescription& field) {
   }
 }
 
+// No deletion mark, and every value of its field's kind.
+bool IsSavedRow(sqlite3_stmt* row, const std::vector<FieldDescription>& fields) {
+  if (sqlite3_column_type(row, 1) != SQLITE_INTEGER || sqlite3_column_int64(row, 1) != 0) return false;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (!HoldsItsKind(row, static_cast<int>(i + 2), fields[i])) return false;
+  }
+  return true;
+}
+
 bool LoadCheckedRecords(CurrentTable& t) {
   BoundedStatement q(t.db, SelectRecordsSql(t.fields.size()));
-  int rc = SQLITE_ERROR;
-  while (q.s && (rc = sqlite3_step(q.s)) == SQLITE_ROW) {
-    if (!q.IsInteger(1) || sqlite3_column_int64(q.s, 1) != 0) return false;
-    StoredRecord r;
-    for (size_t i = 0; i < t.fields.size(); ++i) {
-      const int column = static_cast<int>(i + 2);
-      if (!HoldsItsKind(q.s, column, t.fields[i])) return false;
-      r.values.push_back(ColumnValue(q.s, column, t.fields[i].type));
-    }
-    t.ids.push_back(sqlite3_column_int64(q.s, 0));
-    t.records.push_back(std::move(r));
-  }
-  return q.s && rc == SQLITE_DONE;
+  return q.s && ReadRecords(t, q.s, IsSavedRow);
 }
 
 }  // namespace

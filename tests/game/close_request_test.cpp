@@ -124,7 +124,9 @@ TEST_P(MainWindowCloseRequestTest, EndsTheProgram) {
     EndGame(2000, 1000);
     ASSERT_EQ(player_->PlannedLeft(), 0u);
   }
-  if (!beside.empty()) ASSERT_NE(OnScreen(beside.c_str()), nullptr);
+  if (!beside.empty()) {
+    ASSERT_NE(OnScreen(beside.c_str()), nullptr);
+  }
   player_->Run([] { RequestClose("MainWindow"); });
   EXPECT_EQ(player_->EndedWith(), 0);
   EXPECT_EQ(CurrentCity, "") << "the exit routine ran";

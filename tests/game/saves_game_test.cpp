@@ -899,18 +899,15 @@ TEST_F(SavesTest, ALoadWhoseCardsCannotBeWrittenIsRefused) {
   const Snapshot before = Now();
   const std::string dat = folder_ + "/dat";
 
-  auto refused = [&] {
+  for (Unwritable how : EveryUnwritable) {
+    SCOPED_TRACE(Describe(how));
+    UnwritableFolder unwritable(dat, how);
     player_->ClearRecords();
     FailedLoad(file);
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(ListRows(MarketList, 2), (Rows{{"货9", "1"}}));
     EXPECT_EQ(ReadFileBytes(CardFile()), cards);
-  };
-  for (Unwritable how : EveryUnwritable) {
-    SCOPED_TRACE(Describe(how));
-    UnwritableFolder unwritable(dat, how);
-    refused();
   }
   // With room again the same save loads, cards and all.
   player_->ClearRecords();
