@@ -148,7 +148,7 @@ void RefuseTheLargestSave(benchmark::State& state) {
   const std::string into = TheGame().folder + "/unpacked";
   RemoveDirectory(into);
   CreateDirectory(into);
-  if (DecompressToFolder(file, into) != 1) {
+  if (DecompressToFolder(file, into, SaveMembers()) != 1) {
     state.SkipWithError("the archive's limits refuse the save already");
     return;
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "archive.h"
 #include "files.h"
@@ -21,6 +22,12 @@ std::string Folder() {
   if (!mkdtemp(folder.data())) return folder = "";
   std::atexit([] { std::filesystem::remove_all(folder); });
   return folder;
+}
+
+// The members a save holds, named as the archive below names them.
+const std::vector<std::string>& Names() {
+  static const std::vector<std::string> names = {"m0", "m1", "m2", "m3"};
+  return names;
 }
 
 // An archive packed from a folder of these files.
@@ -41,7 +48,7 @@ void Unpack(benchmark::State& state, const std::string& archive, int expected) {
     RemoveDirectory(into);
     CreateDirectory(into);
     state.ResumeTiming();
-    if (DecompressToFolder(archive, into) != expected) {
+    if (DecompressToFolder(archive, into, Names()) != expected) {
       state.SkipWithError("unexpected result");
       break;
     }

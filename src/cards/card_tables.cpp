@@ -13,13 +13,13 @@ bool IsWholeNumberType(int32_t type) {
 
 bool IsNumber(const Value& v) { return v.kind == ValueKind::Whole || v.kind == ValueKind::Float; }
 
+}  // namespace
+
 bool HasOwnedCardsFields() {
   const std::vector<FieldDescription> fields = DatabaseFields();
   return fields.size() == 3 && fields[0].name == "name" && fields[0].type == FieldText && fields[1].name == "n" &&
          IsWholeNumberType(fields[1].type) && fields[2].name == "h" && IsWholeNumberType(fields[2].type);
 }
-
-}  // namespace
 
 std::string OwnedCardsPath() { return RunDirectory() + "\\" + OwnedCardsFile; }
 
@@ -35,7 +35,7 @@ const std::string& OwnedCardsTemplate() {
 void WriteOwnedCardsTemplate() {
   // Not looked at: a failed write leaves no table, and the open that follows
   // simply finds none.
-  WriteFileBytes(OwnedCardsPath(), OwnedCardsTemplate());
+  WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate());
 }
 
 bool IsOwnedCardsTable(const std::string& file) {

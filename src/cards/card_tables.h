@@ -22,6 +22,9 @@ std::vector<FieldDescription> OwnedCardsFields();
 const std::string& OwnedCardsTemplate();
 // Replaces the player's cards under the program folder with the empty template.
 void WriteOwnedCardsTemplate();
+// True when the current table has the fields of the player's cards: "name"
+// (text), "n" and "h" (whole numbers).
+bool HasOwnedCardsFields();
 // True when the file is a table of the player's cards that every card routine
 // can read: the fields "name" (text), "n" and "h" (whole numbers), and a
 // number in "n" and "h" of every record.

@@ -8,15 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "files.h"
 
 namespace {
 
-// A save has four members of a few tens of KB; anything far beyond is no
-// save and must not keep the game busy unpacking it.
-constexpr zip_int64_t kMaxMembers = 32;
+// A save's members are a few tens of KB; anything far beyond is no save and
+// must not keep the game busy unpacking it.
 constexpr zip_uint64_t kMaxTotal = 4ull << 20;
 
 // The bytes of an archive with no members.
@@ -44,13 +45,6 @@ bool TakeBytes(zip_source_t* source, std::string& out) {
   zip_int64_t n = zip_source_read(source, out.data(), st.size);
   zip_source_close(source);
   return n == static_cast<zip_int64_t>(st.size);
-}
-
-// Plain member names only: nothing that could lead out of the folder.
-bool IsPlainName(const char* name) {
-  std::string n = name;
-  return !n.empty() && n.find('/') == std::string::npos && n.find('\\') == std::string::npos &&
-         n.find("..") == std::string::npos && n != ".";
 }
 
 bool IsRegularMember(zip_t* zip, zip_uint64_t i) {
@@ -145,7 +139,7 @@ int CompressToFile(const std::string& folder, const std::string& archive) {
   return ok && WriteFileBytes(archive, bytes) ? 1 : 0;
 }
 
-int DecompressToFolder(const std::string& archive, const std::string& folder) {
+int DecompressToFolder(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) {
   std::string to = NativePath(folder);
   struct stat st;
   if (stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
@@ -156,26 +150,30 @@ int DecompressToFolder(const std::string& archive, const std::string& folder) {
   int error = 0;
   zip_t* zip = zip_open(NativePath(archive).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
   if (!zip) return 0;
-  // Every member is checked before the first is written.
+  // Every member is checked and read before the first is written.
   zip_int64_t count = zip_get_num_entries(zip, 0);
-  std::vector<std::pair<std::string, zip_uint64_t>> members;
+  std::vector<std::pair<std::string, std::string>> members;
+  std::set<std::string> seen;
   zip_uint64_t total = 0;
-  bool ok = count >= 0 && count <= kMaxMembers;
+  bool ok = count >= 0 && count <= static_cast<zip_int64_t>(names.size());
   for (zip_int64_t i = 0; ok && i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t ms;
     zip_stat_init(&ms);
-    ok = zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &ms) == 0 &&
-         (ms.valid & ZIP_STAT_NAME) && (ms.valid & ZIP_STAT_SIZE) && IsPlainName(ms.name) &&
-         IsRegularMember(zip, static_cast<zip_uint64_t>(i)) && ms.size <= kMaxTotal;
+    ok = zip_stat_index(zip, index, 0, &ms) == 0 && (ms.valid & ZIP_STAT_NAME) && (ms.valid & ZIP_STAT_SIZE) &&
+         std::find(names.begin(), names.end(), ms.name) != names.end() && seen.insert(ms.name).second &&
+         IsRegularMember(zip, index) && ms.size <= kMaxTotal - total;
     if (!ok) break;
     total += ms.size;
-    ok = total <= kMaxTotal;
-    members.emplace_back(ms.name, ms.size);
-  }
-  for (zip_uint64_t i = 0; ok && i < members.size(); ++i) {
-    std::string bytes;
-    ok = ReadMember(zip, i, members[i].second, bytes) && WriteMember(to + "/" + members[i].first, bytes);
+    members.emplace_back(ms.name, std::string());
+    ok = ReadMember(zip, index, ms.size, members.back().second);
   }
   zip_discard(zip);
-  return ok ? 1 : 0;
+  if (!ok) return 0;
+  for (size_t i = 0; i < members.size(); ++i) {
+    if (WriteMember(to + "/" + members[i].first, members[i].second)) continue;
+    for (size_t j = 0; j <= i; ++j) unlink((to + "/" + members[j].first).c_str());
+    return 0;
+  }
+  return 1;
 }

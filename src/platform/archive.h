@@ -1,12 +1,14 @@
 #pragma once
 // The compressor: a folder packed into one ZIP archive and back. 1 is success.
 #include <string>
+#include <vector>
 
 // Stores every regular file of the folder at the archive's top level under its
 // own name; the archive is replaced atomically.
 int CompressToFile(const std::string& folder, const std::string& archive);
-// Accepts only plain member names (no folder part, "..", absolute path or
-// link), at most 32 members and 4 MiB in all, from an archive file of at most
-// 4 MiB; writes nothing outside the folder, and nothing at all for an archive
-// it refuses.
-int DecompressToFolder(const std::string& archive, const std::string& folder);
+// Takes only members of the given names, each once, at most 4 MiB in all,
+// from an archive file of at most 4 MiB. An archive holding any other member
+// is refused. Every member is read before the first is written, and a refused
+// archive leaves nothing in the folder: no file but the named ones is ever
+// written there.
+int DecompressToFolder(const std::string& archive, const std::string& folder, const std::vector<std::string>& names);

@@ -39,12 +39,16 @@ int OpenDatabase(const std::string& file);
 // Opens a private copy of the table: every operation works as on the file,
 // but nothing written reaches it (SortDatabaseToFile writes a file whole).
 int OpenDatabaseCopy(const std::string& file);
-// Opens, as OpenDatabase does, only a table this store itself could have
-// written with fields of exactly these types and sizes (their names aside)
-// and at most `most` records, none marked, each value of its field's kind
-// and each text within its field's size. SQLite is held to small limits
-// while it reads, so no file can make it allocate much or run long.
+// Opens, read-only, only a table this store itself could have written with
+// fields of exactly these types and sizes (their names aside) and at most
+// `most` records, none marked, each value of its field's kind and each text
+// within its field's size. Only the file's own bytes are read, never a
+// journal or log beside it, and a file in WAL mode is refused. SQLite is held
+// to small limits while it reads, so no file can make it allocate much or
+// run long.
 int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescription>& fields, int64_t most);
+// The same check on the bytes of a table file.
+int OpenDatabaseImageStrict(const std::string& image, const std::vector<FieldDescription>& fields, int64_t most);
 void CloseDatabase();
 // Replaces any file with an empty table of exactly these fields.
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields);
@@ -98,3 +102,6 @@ void FlushDatabases();
 
 // The byte image of a table file holding no record and these fields.
 std::string EmptyTableImage(const std::vector<FieldDescription>& fields);
+// Replaces the file, atomically, with a table file's image; a journal a crash
+// left beside the old file goes with it.
+int WriteTableImage(const std::string& file, const std::string& image);

@@ -74,6 +74,8 @@ bool WriteTableFile(const std::string& file, const std::string& image) {
   return WriteFileBytes(file, image);
 }
 
+int WriteTableImage(const std::string& file, const std::string& image) { return WriteTableFile(file, image) ? 1 : 0; }
+
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields) {
   return WriteTableFile(file, EmptyTableImage(fields)) ? 1 : 0;
 }

@@ -1,7 +1,11 @@
+#include <sys/stat.h>
+
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "files.h"
 #include "gbk.h"
 #include "store_open.h"
 #include "store_schema.h"
@@ -10,6 +14,7 @@ namespace {
 
 // A save's tables hold a few short names and numbers: far below these.
 constexpr int kMostBytes = 64 << 10;
+constexpr off_t kMostImage = 16 << 20;
 constexpr int kStepsPerCheck = 1000;
 constexpr int kMostChecks = 10000;  // ten million steps a statement
 
@@ -131,6 +136,33 @@ bool IsSavedRow(sqlite3_stmt* row, const std::vector<FieldDescription>& fields) 
   return true;
 }
 
+// A table file in rollback-journal mode: one in WAL mode is read together
+// with a log file beside it.
+bool HasRollbackHeader(const std::string& image) {
+  static constexpr char kMagic[16] = "SQLite format 3";
+  return image.size() >= 100 && image.compare(0, sizeof kMagic, kMagic, sizeof kMagic) == 0 && image[18] == 1 &&
+         image[19] == 1;
+}
+
+// The bytes alone, in memory and read-only: SQLite looks at no journal, log,
+// shared-memory or lock file, and whatever it reads is what was checked.
+bool OpenImageConnection(CurrentTable& t, const std::string& image) {
+  CloseDatabase();
+  if (!HasRollbackHeader(image)) return false;
+  if (sqlite3_open_v2(":memory:", &t.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    // Freed by SQLite with the connection, or at once when it cannot take it.
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    const auto size = static_cast<sqlite3_int64>(image.size());
+    if (copy) std::memcpy(copy, image.data(), image.size());
+    if (copy && sqlite3_deserialize(t.db, "main", copy, size, size,
+                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK)
+      return true;
+  }
+  sqlite3_close(t.db);
+  t.db = nullptr;
+  return false;
+}
+
 bool LoadCheckedRecords(CurrentTable& t) {
   BoundedStatement q(t.db, SelectRecordsSql(t.fields.size()));
   return q.s && ReadRecords(t, q.s, IsSavedRow);
@@ -138,11 +170,11 @@ bool LoadCheckedRecords(CurrentTable& t) {
 
 }  // namespace
 
-int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescription>& fields, int64_t most) {
+int OpenDatabaseImageStrict(const std::string& image, const std::vector<FieldDescription>& fields, int64_t most) {
   auto t = std::make_unique<CurrentTable>();
-  if (!OpenTableConnection(*t, file)) return 0;
+  if (!OpenImageConnection(*t, image)) return 0;
   Distrust(t->db);
-  const Limits usual = SetLimits(t->db, SaveTableLimits());
+  SetLimits(t->db, SaveTableLimits());
   // The schema first: until it is known, no statement may read a record.
   if (!PragmaIs(t->db, "user_version", kTableLayoutVersion) || !HasOwnSchema(t->db, fields.size()) ||
       !IsWholeTableFile(t->db) || !LoadExpectedFields(*t, fields) || !HasFewRecords(t->db, most) ||
@@ -150,8 +182,19 @@ int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescripti
     sqlite3_close(t->db);
     return 0;
   }
-  // What is read is checked; writes go on as in any table.
-  SetLimits(t->db, usual);
   MakeCurrent(std::move(t));
+  return 1;
+}
+
+int OpenDatabaseStrict(const std::string& file, const std::vector<FieldDescription>& fields, int64_t most) {
+  // Anything larger is no table a save could hold; it is not even read.
+  struct stat st;
+  const std::string path = NativePath(file);
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMostImage) {
+    CloseDatabase();
+    return 0;
+  }
+  if (OpenDatabaseImageStrict(ReadFileBytes(file), fields, most) == 0) return 0;
+  Current()->file = path;
   return 1;
 }

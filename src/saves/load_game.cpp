@@ -40,18 +40,18 @@ bool IsListTable(const std::string& file, const std::vector<FieldDescription>& f
   return open;
 }
 
-// A save made without a card file holds none; one that holds cards must hold
-// a table every card routine can read, one card of each city at most.
-bool CardsReadable(const std::string& file) {
-  if (!FileExists(file)) return true;
-  const bool own = OpenDatabaseStrict(file, OwnedCardsFields(), CardCities) != 0;
+// The saved cards as the very bytes that were checked, or no cards when the
+// save holds none; false for cards some card routine could not read.
+bool ReadSavedCards(const std::string& file, std::string& image) {
+  if (!FileExists(file)) {
+    image = OwnedCardsTemplate();
+    return true;
+  }
+  image = ReadFileBytes(file);
+  const bool readable = OpenDatabaseImageStrict(image, OwnedCardsFields(), CardCities) != 0 && HasOwnedCardsFields();
   CloseDatabase();
-  return own && IsOwnedCardsTable(file);
+  return readable;
 }
-
-// The saved cards go in first and whole: when they cannot, the load stops
-// with the player's own cards and game untouched.
-bool PutCardsInPlace(const std::string& file) { return !FileExists(file) || CopyFile(file, OwnedCardsPath()); }
 
 }  // namespace
 
@@ -73,13 +73,16 @@ void LoadGame() {
     RemoveDirectory(folder);
     CreateDirectory(folder);
   }
-  // Every table is checked, and the saved cards put in place, before anything
-  // else changes, so a refused save leaves the running game whole.
+  // Every table is checked, and the saved cards put in place whole, before
+  // anything else changes, so a refused save leaves the running game whole.
   GameState saved;
   const int64_t goods = GoodsCount();
-  if (folder.empty() || DecompressToFolder(ReadTextProperty(SaveFileDialog, PropFileName), folder) != 1 ||
+  std::string savedCards;
+  if (folder.empty() ||
+      DecompressToFolder(ReadTextProperty(SaveFileDialog, PropFileName), folder, SaveMembers()) != 1 ||
       !ReadState(folder + "\\" + StateMember, saved) || !IsListTable(market, MarketFields(), goods) ||
-      !IsListTable(stock, StockFields(), goods) || !CardsReadable(cards) || !PutCardsInPlace(cards)) {
+      !IsListTable(stock, StockFields(), goods) || !ReadSavedCards(cards, savedCards) ||
+      WriteTableImage(OwnedCardsPath(), savedCards) == 0) {
     ShowMessage("读取存档失败！");
     CloseDatabase();
     SetCurrentDirectory(RunDirectory());

@@ -51,9 +51,10 @@ bool WriteWorkFolder(const std::string& folder) {
   if (!WriteRows(market, MarketList, 2)) return false;
   if (!WriteRows(stock, StockList, 3)) return false;
   if (!WriteState(state)) return false;
-  // Without a card file the save simply holds no cards.
-  CopyFile(OwnedCardsPath(), folder + "\\" + CardsMember);
-  return true;
+  // The save holds the cards the game has: none when there is no card file.
+  const std::string cards = folder + "\\" + CardsMember;
+  return FileExists(OwnedCardsPath()) ? CopyFile(OwnedCardsPath(), cards)
+                                      : WriteFileBytes(cards, OwnedCardsTemplate());
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ std::string InTemporaryFolder(const char* name) {
 
 }  // namespace
 
+std::vector<std::string> SaveMembers() { return {StateMember, MarketMember, StockMember, CardsMember}; }
+
 std::string SaveWorkFolder() { return InTemporaryFolder("vdrn"); }
 std::string LoadWorkFolder() { return InTemporaryFolder("vdrn1"); }
 std::string SaveFolder() { return RunDirectory() + "\\save"; }

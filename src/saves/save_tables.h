@@ -10,6 +10,8 @@ inline constexpr const char* StateMember = "vdrn.edb";
 inline constexpr const char* MarketMember = "vdrn1.edb";
 inline constexpr const char* StockMember = "vdrn2.edb";
 inline constexpr const char* CardsMember = "im01.edb";
+// The only members a save holds.
+std::vector<std::string> SaveMembers();
 
 // Both inside the temporary folder, without a trailing separator; "" when
 // there is no temporary folder.

@@ -49,20 +49,19 @@ bool FromStateRecord(const std::vector<Value>& v, GameState& game) {
 }
 
 bool IsReachable(const GameState& g) {
-  const int64_t extraDays = int64_t{g.totalDays} - 30;
-  const int64_t leastCapacity = std::min<int64_t>(INT32_MAX, 150 + 30 * (int64_t{g.houseLevel} - 1));
   // Money and happiness have no bound: sales, the lender and long games move
-  // them as far as their widths allow.
-  // A journey to day TotalDays + 1 ends the game; a stay card on day 1 gives 0.
-  return g.day >= 0 && g.day <= g.totalDays &&
-         // New games last 30 days; each time card adds 3, and no more were used than days have passed.
-         extraDays >= 0 && extraDays % 3 == 0 && extraDays <= 3 * int64_t{g.day} &&
+  // them as far as their widths allow. Nor has the day below: each stay card
+  // gives one back.
+  // A journey to day TotalDays + 1 ends the game.
+  return g.day <= g.totalDays &&
+         // New games last 30 days and the time card only adds.
+         g.totalDays >= 30 &&
          // Every raiser stops at 100; a journey that leaves less than 1 ends the game.
          g.health >= 1 && g.health <= 100 &&
          // Raisers stop at 100; a sale may lower it without bound before the next journey.
          g.fame <= 100 &&
-         // A house starts at level 1 with room for 150; each level adds at least 30.
-         g.houseLevel >= 1 && g.warehouseCapacity >= leastCapacity &&
+         // A house starts at level 1 with room for 150, and neither ever shrinks.
+         g.houseLevel >= 1 && g.warehouseCapacity >= 150 &&
          // Repaying stops at nothing owed.
          g.debt >= 0 &&
          // New games and the interest card set the only two factors.

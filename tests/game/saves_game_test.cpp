@@ -1,204 +1,16 @@
-#include <bit>
-#include <cfloat>
+#include <sqlite3.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
-#include "archive.h"
-#include "cards/card_units.h"
-#include "files.h"
-#include "folder_faults.h"
-#include "frame/dialog_units.h"
-#include "frame/main_units.h"
-#include "frame/startup.h"
-#include "game_fixture.h"
-#include "saves/settings_units.h"
-#include "state/game_state.h"
-#include "store.h"
-#include "text.h"
-
-namespace fs = std::filesystem;
+#include "saves_fixture.h"
 
 namespace {
-
-using Rows = std::vector<std::vector<std::string>>;
-
-void OpenSettings() { LoadWindow(SettingsWindow, MainWindow, true); }
-
-Rows ListRows(Unit list, int columns) {
-  Rows rows;
-  for (int r = 0; r < ListRowCount(list); ++r) {
-    rows.emplace_back();
-    for (int c = 0; c < columns; ++c) rows.back().push_back(ListGetCellText(list, r, c));
-  }
-  return rows;
-}
-
-void FillList(Unit list, const Rows& rows) {
-  ListClear(list);
-  for (size_t r = 0; r < rows.size(); ++r) {
-    ListInsertRow(list, rows[r][0]);
-    for (size_t c = 1; c < rows[r].size(); ++c) ListSetCellText(list, static_cast<int>(r), static_cast<int>(c), rows[r][c]);
-  }
-}
-
-// Every record of a table, each field as the value the store hands back.
-std::vector<std::vector<Value>> Records(const std::string& file, int fields) {
-  std::vector<std::vector<Value>> records;
-  if (OpenDatabase(file) == 0) {
-    ADD_FAILURE() << "cannot open " << file;
-    return records;
-  }
-  GotoFirstRecord();
-  for (int64_t r = 0; r < RecordCount(); ++r, NextRecord()) {
-    records.emplace_back();
-    for (int n = 1; n <= fields; ++n) records.back().push_back(ReadField(n));
-  }
-  CloseDatabase();
-  return records;
-}
-
-Rows AsTexts(const std::vector<std::vector<Value>>& records) {
-  Rows rows;
-  for (const auto& record : records) {
-    rows.emplace_back();
-    for (const Value& v : record) rows.back().push_back(ToText(v));
-  }
-  return rows;
-}
-
-void WriteTable(const std::string& file, const std::vector<FieldDescription>& fields,
-                const std::vector<std::vector<Value>>& records) {
-  ASSERT_NE(CreateDatabase(file, fields), 0);
-  ASSERT_NE(OpenDatabase(file), 0);
-  for (const auto& record : records) ASSERT_NE(AddRecord(record), 0);
-  CloseDatabase();
-}
-
-// Changes a table file behind the store's back, as a hand-edited save would.
-void EditTable(const std::string& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-  sqlite3_close(db);
-}
-
-const std::vector<FieldDescription> StateTableFields(12, FieldDescription{"字段", FieldNumber, 20});
-const std::vector<FieldDescription> MarketTableFields = {{"mc", FieldText, 100}, {"jg", FieldInt, 20}};
-const std::vector<FieldDescription> StockTableFields = {{"mc", FieldText, 100}, {"jg", FieldInt, 20}, {"sl", FieldInt, 20}};
-const std::vector<FieldDescription> OwnedCardsFields = {{"name", FieldText, 20}, {"n", FieldInt, 4}, {"h", FieldInt, 4}};
-
-// The values of one game, as the globals hold them.
-struct Snapshot {
-  int64_t money, debt;
-  int32_t day, health, happiness, fame, house, capacity, healthLoss, happinessLoss, totalDays;
-  uint32_t growthBits;
-  bool operator==(const Snapshot&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Snapshot& s) {
-  return out << s.money << "," << s.debt << "," << s.day << "," << s.health << "," << s.happiness << "," << s.fame
-             << "," << s.house << "," << s.capacity << "," << s.healthLoss << "," << s.happinessLoss << ","
-             << s.totalDays << ",bits " << std::hex << s.growthBits << std::dec;
-}
-
-uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
-
-Snapshot Now() {
-  return {Money, Debt, Day, Health, Happiness, Fame, HouseLevel, WarehouseCapacity, DailyHealthLoss,
-          DailyHappinessLoss, TotalDays, Bits(DebtGrowth)};
-}
-
-void Set(const Snapshot& s) {
-  Money = s.money;
-  Debt = s.debt;
-  Day = s.day;
-  Health = s.health;
-  Happiness = s.happiness;
-  Fame = s.fame;
-  HouseLevel = s.house;
-  WarehouseCapacity = s.capacity;
-  DailyHealthLoss = s.healthLoss;
-  DailyHappinessLoss = s.happinessLoss;
-  TotalDays = s.totalDays;
-  DebtGrowth = std::bit_cast<float>(s.growthBits);
-}
-
-class SavesTest : public QuietGameTest {
- protected:
-  std::string SaveWork() const { return TempFolder() + "vdrn"; }
-  std::string LoadWork() const { return TempFolder() + "vdrn1"; }
-  std::string CardFile() const { return folder_ + "/dat/Im01.edb"; }
-  std::string SaveFile(const std::string& name) const { return folder_ + "/save/" + name; }
-
-  void WriteCards(const std::vector<std::string>& names) {
-    std::vector<std::vector<Value>> records;
-    for (const std::string& n : names) records.push_back({n, 1, 1});
-    WriteTable(CardFile(), OwnedCardsFields, records);
-  }
-
-  void CloseSettings() {
-    player_->AnswerWith("close the settings", [](Player&) { CloseWindow(SettingsWindow); });
-  }
-
-  // Saves through the settings window and closes it; the messages are kept.
-  void Save(const std::string& file) {
-    player_->Answer(SaveGameButton).AnswerFile(file).Answer(MessageOkButton);
-    CloseSettings();
-    player_->Run(OpenSettings);
-    ASSERT_EQ(player_->PlannedLeft(), 0u);
-  }
-
-  // A load that succeeds closes the settings window by itself.
-  void Load(const std::string& file) {
-    player_->Answer(LoadGameButton);
-    if (Day > 1) player_->AnswerMessageBox(5);
-    player_->AnswerFile(file);
-    player_->Run(OpenSettings);
-    ASSERT_EQ(player_->PlannedLeft(), 0u);
-  }
-
-  // A load that fails: its message, then the window is closed by hand.
-  void FailedLoad(const std::string& file) {
-    player_->Answer(LoadGameButton);
-    if (Day > 1) player_->AnswerMessageBox(5);
-    player_->AnswerFile(file).Answer(MessageOkButton);
-    player_->AnswerWith("the settings stay open", [](Player&) {
-      EXPECT_TRUE(IsWindowLoaded(SettingsWindow));
-      CloseWindow(SettingsWindow);
-    });
-    player_->Run(OpenSettings);
-    ASSERT_EQ(player_->PlannedLeft(), 0u);
-  }
-
-  std::set<std::string> Unpack(const std::string& archive, const std::string& into) {
-    fs::remove_all(into);
-    fs::create_directories(into);
-    EXPECT_EQ(DecompressToFolder(archive, into), 1);
-    std::set<std::string> members;
-    for (const auto& e : fs::directory_iterator(into)) members.insert(e.path().filename().string());
-    return members;
-  }
-
-  // An archive of the tables `fill` writes into its folder.
-  std::string Craft(const std::string& name, const std::function<void(const std::string& folder)>& fill) {
-    const std::string folder = folder_ + "/craft-" + name;
-    fs::create_directories(folder);
-    fill(folder);
-    const std::string archive = SaveFile(name + ".sav");
-    EXPECT_EQ(CompressToFile(folder, archive), 1);
-    return archive;
-  }
-};
-
-const std::string Question = "你确定要放弃当前的游戏吗？";
 
 const Rows SavedMarket = {{"货3", "17"}, {"货0", "11"}, {"货7", "20"}};
 const Rows SavedStock = {{"货0", "11", "40"}, {"货7", "19", "2"}};
@@ -310,19 +122,29 @@ TEST_F(SavesTest, ASaveFromTheMenuAtStartHoldsTheFirstDay) {
   EXPECT_EQ(ToText(Records(out + "/vdrn.edb", 12).at(0).at(2)), "1");
 }
 
-TEST_F(SavesTest, WithoutACardFileTheSaveHoldsNoCardsAndItsLoadKeepsThePlayers) {
+// A save holds the cards the game had: with no card file, none. Its load,
+// like that of an archive without a card table, leaves the player none.
+TEST_F(SavesTest, WithoutACardFileTheSaveHoldsNoCardsAndItsLoadLeavesNone) {
   StartGame();
   fs::remove(CardFile());
   const std::string file = SaveFile("nocards.sav");
   Save(file);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
-  EXPECT_EQ(Unpack(file, folder_ + "/out"), (std::set<std::string>{"vdrn.edb", "vdrn1.edb", "vdrn2.edb"}));
-  WriteCards({"快乐卡"});
-  const std::string cards = ReadFileBytes(CardFile());
-  player_->ClearRecords();
-  Load(file);
-  EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
-  EXPECT_EQ(ReadFileBytes(CardFile()), cards);
+  EXPECT_EQ(Unpack(file, folder_ + "/out"),
+            (std::set<std::string>{"vdrn.edb", "vdrn1.edb", "vdrn2.edb", "im01.edb"}));
+  EXPECT_TRUE(Records(folder_ + "/out/im01.edb", 3).empty());
+  const std::string withoutCards = Craft("three", [&](const std::string& f) {
+    for (const char* member : {"vdrn.edb", "vdrn1.edb", "vdrn2.edb"})
+      fs::copy_file(folder_ + "/out/" + member, f + "/" + member);
+  });
+  for (const std::string& save : {file, withoutCards}) {
+    SCOPED_TRACE(save);
+    WriteCards({"时光卡", "停留卡"});
+    player_->ClearRecords();
+    Load(save);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+    EXPECT_TRUE(Records(CardFile(), 3).empty());
+  }
 }
 
 TEST_F(SavesTest, TheWorkFolderLastsUntilTheSuccessMessageIsClosed) {
@@ -427,7 +249,9 @@ TEST_F(SavesTest, AFailedSaveKeepsTheOldArchiveAndTheNextSaveHoldsOnlyNewFiles) 
   player_->ClearRecords();
   Save(file);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
-  EXPECT_EQ(Unpack(file, folder_ + "/out"), (std::set<std::string>{"vdrn.edb", "vdrn1.edb", "vdrn2.edb"}));
+  EXPECT_EQ(Unpack(file, folder_ + "/out"),
+            (std::set<std::string>{"vdrn.edb", "vdrn1.edb", "vdrn2.edb", "im01.edb"}));
+  EXPECT_TRUE(Records(folder_ + "/out/im01.edb", 3).empty());
   EXPECT_EQ(ToText(Records(folder_ + "/out/vdrn.edb", 12).at(0).at(0)), "5");
   EXPECT_FALSE(fs::exists(SaveWork()));
 }
@@ -503,12 +327,12 @@ TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
        })},
       {"a card count that is no number", Craft("wordcount", [&](const std::string& f) {
          good(f, true, true, true);
-         WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}});
+         WriteTable(f + "/im01.edb", OwnedCardsTableFields, {{"名声卡", 1, 1}});
          EditTable(f + "/im01.edb", "UPDATE records SET f2 = '很多'");
        })},
       {"a card without a city", Craft("nocity", [&](const std::string& f) {
          good(f, true, true, true);
-         WriteTable(f + "/im01.edb", OwnedCardsFields, {{"健康卡", 1, 4}, {"名声卡", 1}});
+         WriteTable(f + "/im01.edb", OwnedCardsTableFields, {{"健康卡", 1, 4}, {"名声卡", 1}});
        })},
       {"a card file that is no table", Craft("cardgarbage", [&](const std::string& f) {
          good(f, true, true, true);
@@ -657,7 +481,7 @@ TEST_F(SavesTest, AfterAHostileCardTableIsRefusedCardsAreDrawnAndPickedAsEver) {
     WriteTable(f + "/vdrn.edb", StateTableFields, {{1, 2, 1, 4, 5, 6, 1, 150, 9, 10, 30, 1.2f}});
     WriteTable(f + "/vdrn1.edb", MarketTableFields, {});
     WriteTable(f + "/vdrn2.edb", StockTableFields, {});
-    WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}, {"清仓卡", 1, 2}});
+    WriteTable(f + "/im01.edb", OwnedCardsTableFields, {{"名声卡", 1, 1}, {"清仓卡", 1, 2}});
     EditTable(f + "/im01.edb", "UPDATE records SET f2 = '很多' WHERE f1 = '名声卡'; UPDATE records SET f3 = x'00'");
   });
   FailedLoad(hostile);
@@ -789,17 +613,15 @@ TEST_F(SavesTest, ASaveTheGameCouldNotHaveWrittenIsRefusedAndChangesNothing) {
       // Values play could never reach.
       StateWith("day 40 of 30", {{3, 40}}),
       StateWith("a game of 0 days", {{11, 0}}),
-      StateWith("the largest day of the largest game", {{3, INT32_MAX}, {11, INT32_MAX}}),
-      StateWith("a negative day", {{3, -1}}),
+      StateWith("a day past the largest game", {{3, INT32_MAX}, {11, INT32_MAX - 1}}),
       StateWith("a negative game length", {{3, -5}, {11, -3}}),
-      StateWith("a game length no time card gives", {{11, 31}}),
-      StateWith("more time cards than days", {{3, 1}, {11, 36}}),
+      StateWith("a game shorter than a new one", {{3, 1}, {11, 29}}),
       StateWith("no health", {{4, 0}}),
       StateWith("negative health", {{4, -5}}),
       StateWith("health beyond its bar", {{4, 101}}),
       StateWith("fame beyond its bar", {{6, 101}}),
       StateWith("house level 0", {{7, 0}}),
-      StateWith("a warehouse smaller than its house", {{7, 3}, {8, 209}}),
+      StateWith("a warehouse smaller than a new house's", {{7, 3}, {8, 149}}),
       StateWith("a negative debt", {{2, -1}}),
       StateWith("a debt factor nothing sets", {{12, 1.1f}}),
       StateWith("a whole debt factor", {{12, 2}}),
@@ -820,7 +642,7 @@ TEST_F(SavesTest, ASaveTheGameCouldNotHaveWrittenIsRefusedAndChangesNothing) {
       WriteTable(f + "/vdrn.edb", StateTableFields, {c.state});
       WriteTable(f + "/vdrn1.edb", MarketTableFields, {{"货1", 5}});
       WriteTable(f + "/vdrn2.edb", StockTableFields, {{"货1", 5, 1}});
-      if (!c.cardsSql.empty()) WriteTable(f + "/im01.edb", OwnedCardsFields, {{"名声卡", 1, 1}});
+      if (!c.cardsSql.empty()) WriteTable(f + "/im01.edb", OwnedCardsTableFields, {{"名声卡", 1, 1}});
       const std::pair<const char*, const std::string*> edits[] = {{"/vdrn.edb", &c.stateSql},
                                                                   {"/vdrn1.edb", &c.marketSql},
                                                                   {"/vdrn2.edb", &c.stockSql},
@@ -849,10 +671,17 @@ TEST_F(SavesTest, TheGamesOwnSavesAtTheEdgesOfPlayLoadBack) {
       {"the first day", {1000, 1000, 1, 100, 100, 100, 1, 150, 0, 0, 30, start}},
       {"the last day", {5000, 0, 30, 1, 100, 100, 1, 150, 20, 20, 30, start}},
       {"day 0 after a stay card on day 1", {1000, 1000, 0, 100, 100, 100, 1, 150, 5, 5, 30, start}},
+      {"day -1 after two stay cards carried from an earlier game", {1000, 1000, -1, 100, 100, 100, 1, 150, 5, 5, 30, start}},
+      {"the least day", {1000, 1000, INT32_MIN, 100, 100, 100, 1, 150, 5, 5, 30, start}},
       {"one time card on day 1", {1000, 1000, 1, 100, 100, 100, 1, 150, 5, 5, 33, start}},
+      {"two carried time cards on day 1", {1000, 1000, 1, 100, 100, 100, 1, 150, 5, 5, 36, start}},
+      {"a game length no run of time cards gives", {1000, 1000, 1, 100, 100, 100, 1, 150, 5, 5, 31, start}},
+      {"a game lengthened to the end of 32 bits", {1000, 1000, 7, 100, 100, 100, 1, 150, 5, 5, INT32_MAX, start}},
+      {"a fraction of a level bought", {1000, 0, 9, 50, 50, 50, 129, 3989, 3, 3, 30, start}},
       {"a game lengthened by a time card a day", {1000, 1000, 20, 100, 100, 100, 1, 150, 5, 5, 90, start}},
-      {"the longest game on its last day",
+      {"a long game on its last day",
        {1000, 1000, INT32_MAX - 1, 100, 100, 100, 1, 150, 5, 5, INT32_MAX - 1, start}},
+      {"the longest game on its last day", {1000, 1000, INT32_MAX, 100, 100, 100, 1, 150, 5, 5, INT32_MAX, start}},
       {"the richest", {INT64_MAX, 0, 15, 100, INT32_MAX, 100, INT32_MAX, INT32_MAX, 1, 1, 30, lowered}},
       {"the poorest", {INT64_MIN, INT64_MAX, 15, 1, INT32_MIN, INT32_MIN, 1, 150, 20, 20, 30, lowered}},
       {"a house upgraded on the least room", {10, 0, 9, 50, 50, 50, 1000, 150 + 30 * 999, 3, 3, 30, start}},

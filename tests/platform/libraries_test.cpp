@@ -107,7 +107,7 @@ TEST(LibraryLoader, WithoutLibzipArchivesFailAndTheReasonIsToldOnce) {
     EXPECT_EQ(CompressToFile(folder / "game", folder / "a.zip"), 0);
     EXPECT_EQ(CompressToFile(folder / "game", folder / "b.zip"), 0);
     WriteTestFile(folder / "c.zip", "PK");
-    EXPECT_EQ(DecompressToFolder(folder / "c.zip", folder / "game"), 0);
+    EXPECT_EQ(DecompressToFolder(folder / "c.zip", folder / "game", {"a.txt"}), 0);
     EXPECT_EQ(FolderNames(folder.path()), (std::vector<std::string>{"c.zip", "game"}));
     return;
   }

@@ -593,13 +593,26 @@ TEST_F(Store, AStrictOpenReadsNoValueBeyondItsLengthLimit) {
     EXPECT_EQ(OpenDatabaseStrict(file, fields, 1) != 0, length <= (64 << 10));
     CloseDatabase();
   }
-  // Once read, the table is written as any other.
+}
+
+// A strict table is what its file's bytes hold, read and nothing more:
+// writes fail and never reach the file.
+TEST_F(Store, AStrictTableIsReadOnly) {
+  const std::vector<FieldDescription> fields = {{"n", FieldInt, 20}};
+  const std::string file = folder / "strict.edb";
   ASSERT_NE(CreateDatabase(file, fields), 0);
-  ASSERT_NE(OpenDatabaseStrict(file, fields, 1), 0);
-  EXPECT_NE(AddRecord({std::string(100000, 'x')}), 0);
-  CloseDatabase();
   ASSERT_NE(OpenDatabase(file), 0);
-  EXPECT_EQ(ReadFieldText(1).size(), 100000u);
+  ASSERT_NE(AddRecord({7}), 0);
+  CloseDatabase();
+  const std::string bytes = ReadTestFile(file);
+  ASSERT_NE(OpenDatabaseStrict(file, fields, 1), 0);
+  EXPECT_EQ(ReadFieldInt32(1), 7);
+  EXPECT_EQ(AddRecord({8}), 0);
+  EXPECT_EQ(ModifyRecord({Value(9)}), 0);
+  EXPECT_EQ(ClearDatabase(), 0);
+  EXPECT_EQ(RecordCount(), 1);
+  CloseDatabase();
+  EXPECT_EQ(ReadTestFile(file), bytes);
 }
 
 }  // namespace
