@@ -5,6 +5,7 @@
 
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
+#include "frame/dialogs.h"
 #include "frame/main_units.h"
 #include "frame/table_list.h"
 #include "market/lists.h"
@@ -59,29 +60,38 @@ void ApplyCardEffect(const std::string& cardName) {
   }
 }
 
+// One card of the kind in this row less among the player's cards; false,
+// with the file as it was, when that cannot be written. `last` tells whether
+// it was the kind's last card.
+bool ConsumeCard(int64_t row, bool& last) {
+  if (OpenDatabase(OwnedCardsFile) == 0) return false;
+  GotoRecord(row + 1);
+  const double held = ReadFieldDouble(2);
+  last = std::fabs(held - 1) <= CompareTolerance;
+  const bool consumed = last ? DeleteRecord() != 0 && PurgeDeleted() != 0
+                             : ModifyRecord({std::nullopt, Value(static_cast<double>(TruncateToInt32(held - 1)))}) != 0;
+  CloseDatabase();
+  return consumed;
+}
+
 }  // namespace
 
 void UseCard() {
   CardListSelection = static_cast<int32_t>(ReadNumberProperty(CardListView, PropSelectedRow));
   if (CardListSelection == -1) return;
-  ApplyCardEffect(ListGetCellText(CardListView, CardListSelection, 0));
+  // The card goes first: a card whose use cannot be written down must not
+  // act, or it could act again and again.
+  const std::string name = ListGetCellText(CardListView, CardListSelection, 0);
+  bool last = false;
+  if (!ConsumeCard(ReadNumberProperty(CardListView, PropSelectedRow), last)) {
+    ShowMessage("卡片无法保存！");
+    return;
+  }
+  ApplyCardEffect(name);
   ShowMoney();
   ShowDebt();
   RefreshStatus();
   PlayMp3(1, "snd\\c02.mp3");
-
-  OpenDatabase(OwnedCardsFile);
-  GotoRecord(ReadNumberProperty(CardListView, PropSelectedRow) + 1);
-  double held = ReadFieldDouble(2);
-  if (std::fabs(held - 1) <= CompareTolerance) {
-    DeleteRecord();
-    PurgeDeleted();
-    CloseDatabase();
-    LoadTableIntoList(OwnedCardsFile, CardListView, 2);
-    return;
-  }
-  ModifyRecord({std::nullopt, Value(static_cast<double>(TruncateToInt32(held - 1)))});
-  CloseDatabase();
   LoadTableIntoList(OwnedCardsFile, CardListView, 2);
-  WriteProperty(CardListView, PropSelectedRow, int64_t{CardListSelection});
+  if (!last) WriteProperty(CardListView, PropSelectedRow, int64_t{CardListSelection});
 }

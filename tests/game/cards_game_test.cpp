@@ -509,6 +509,47 @@ TEST_F(CardsTest, UsingACardInALowerRowTakesItFromThatRowsRecord) {
   EXPECT_EQ(HeldCards(), (std::vector<OwnedCard>{{"健康卡", 1, 4}, {"名声卡", 1, 1}}));
 }
 
+// A card acts only once its use is written down: on a folder that takes no
+// write, double-clicking it again and again changes nothing and says so.
+TEST_F(CardsTest, ACardWhoseUseCannotBeWrittenDoesNotAct) {
+  StartGame();
+  for (Unwritable how : EveryUnwritable) {
+    for (int held : {1, 2}) {
+      SCOPED_TRACE(std::string(Describe(how)) + ", held " + std::to_string(held));
+      GiveCards({{"时光卡", held, 5}});
+      TotalDays = 30;
+      const std::string before = ReadFileBytes(OwnedCardsFile);
+      const std::string day = player_->Caption(DayLabel);
+      std::vector<std::vector<std::string>> listed;
+      player_->ClearRecords();
+      {
+        UnwritableFolder fault(folder_ + "/dat", how);
+        player_->AnswerWith("use the card three times", [&](Player& p) {
+          for (int i = 0; i < 3; ++i) p.DoubleClickRow(CardListView, 0);
+          listed = ListedCards();
+          p.RightPressOn(CardListView);
+        });
+        for (int i = 0; i < 3; ++i) player_->Answer(MessageOkButton);
+        player_->PressOn(CardSpot);
+        EXPECT_TRUE(ReadFileBytes(OwnedCardsFile) == before);
+      }
+      EXPECT_EQ(player_->PlannedLeft(), 0u);
+      EXPECT_EQ(player_->Messages(), std::vector<std::string>(3, "卡片无法保存！"));
+      EXPECT_EQ(TotalDays, 30);
+      EXPECT_EQ(player_->Caption(DayLabel), day);
+      EXPECT_EQ(listed, (std::vector<std::vector<std::string>>{{"时光卡", std::to_string(held)}}));
+      const std::vector<std::string> sounds = player_->Sounds();
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "snd\\c02.mp3"), 0);
+
+      // Writable again, one use is one use.
+      InCardWindow([](Player& p) { p.DoubleClickRow(CardListView, 0); });
+      EXPECT_EQ(TotalDays, 33);
+      const std::vector<OwnedCard> left = held == 1 ? std::vector<OwnedCard>{} : std::vector<OwnedCard>{{"时光卡", 1, 5}};
+      EXPECT_EQ(HeldCards(), left);
+    }
+  }
+}
+
 TEST_F(CardsTest, DrawnCardIsKnownByItsNameWhateverCityGaveIt) {
   std::vector<std::string> names = TenNames;
   names[0] = "快乐";

@@ -6,6 +6,7 @@
 
 #include "files.h"
 #include "runtime_error.h"
+#include "sqlite_side_files.h"
 #include "store.h"
 #include "temp_folder.h"
 #include "text.h"
@@ -613,6 +614,58 @@ TEST_F(Store, AStrictTableIsReadOnly) {
   EXPECT_EQ(RecordCount(), 1);
   CloseDatabase();
   EXPECT_EQ(ReadTestFile(file), bytes);
+}
+
+// A strict open reads the file's bytes and nothing beside them: a journal
+// naming other files, or growing the table, and a WAL log are never looked
+// at, and a file in WAL mode is refused.
+TEST_F(Store, AStrictOpenReadsNoFileBesideTheTable) {
+  const std::vector<FieldDescription> fields = {{"n", FieldInt, 20}};
+  const std::string file = folder / "t.edb";
+  const std::string victim = folder / "victim.txt";
+  struct Case {
+    const char* what;
+    std::string journal;
+  };
+  const Case cases[] = {
+      {"a journal naming another file", HotJournal(1, victim)},
+      {"a journal growing the table to 1 GiB", HotJournal(1u << 18)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteTestFile(victim, "kept");
+    ASSERT_NE(CreateDatabase(file, fields), 0);
+    ASSERT_NE(OpenDatabase(file), 0);
+    ASSERT_NE(AddRecord({7}), 0);
+    CloseDatabase();
+    const std::string bytes = ReadTestFile(file);
+    WriteTestFile(file + "-journal", c.journal);
+    ASSERT_NE(OpenDatabaseStrict(file, fields, 1), 0);
+    EXPECT_EQ(ReadFieldInt32(1), 7);
+    CloseDatabase();
+    EXPECT_TRUE(ReadTestFile(file) == bytes);
+    EXPECT_EQ(ReadTestFile(victim), "kept");
+    std::filesystem::remove(file + "-journal");
+  }
+
+  // In WAL mode, with its log beside it or alone: refused, and the log stays
+  // as it was.
+  for (const char* change : {"UPDATE records SET f1 = 'many'", ""}) {
+    SCOPED_TRACE(change);
+    ASSERT_NE(CreateDatabase(file, fields), 0);
+    ASSERT_NE(OpenDatabase(file), 0);
+    ASSERT_NE(AddRecord({7}), 0);
+    CloseDatabase();
+    ASSERT_TRUE(ToWalMode(file, change));
+    const bool logged = std::filesystem::exists(file + "-wal");
+    EXPECT_EQ(logged, *change != '\0');
+    const std::string log = logged ? ReadTestFile(file + "-wal") : "";
+    EXPECT_EQ(OpenDatabaseStrict(file, fields, 1), 0);
+    EXPECT_TRUE(DatabaseFields().empty());
+    EXPECT_TRUE(!logged || ReadTestFile(file + "-wal") == log);
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
+    std::filesystem::remove(file + "-wal");
+  }
 }
 
 }  // namespace
