@@ -1,15 +1,19 @@
 // Loading a save through the settings window: the largest crafted save the
-// archive's limits let through, and the crafted tables that once crashed or
-// froze the game, each refused (target: median under 1 s), beside a real
-// save of a full market and warehouse loaded whole.
+// archive's limits let through, the crafted tables that once crashed or froze
+// the game, and the crafted files beside them that once made SQLite delete,
+// grow or block on other files, each refused (target: a few milliseconds),
+// beside a real save of a full market and warehouse loaded whole.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "archive.h"
+#include "cards/card_tables.h"
 #include "files.h"
 #include "fixed_machine.h"
 #include "frame/dialog_units.h"
@@ -21,6 +25,7 @@
 #include "player.h"
 #include "saves/save_tables.h"
 #include "saves/settings_units.h"
+#include "sqlite_side_files.h"
 #include "state/game_state.h"
 #include "store.h"
 #include "text.h"
@@ -86,8 +91,10 @@ std::string RealSave() {
 }
 
 // A save of the game's own state and warehouse whose market table is changed
-// by `sql`, or, with `largest`, filled with rows to the archive's limit.
-std::string CraftedSave(const std::string& name, const std::string& sql, bool largest = false) {
+// by `sql`, or, with `largest`, filled with rows to the archive's limit;
+// `more` then adds to its folder before it is packed.
+std::string CraftedSave(const std::string& name, const std::string& sql, bool largest = false,
+                        const std::function<void(const std::string&)>& more = nullptr) {
   Game& g = TheGame();
   const std::string from = g.folder + "/craft-" + name;
   fs::create_directories(from);
@@ -104,9 +111,15 @@ std::string CraftedSave(const std::string& name, const std::string& sql, bool la
          "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
          "INSERT INTO records(deleted, f1, f2) SELECT 0, '货' || n, n FROM c");
   }
+  if (more) more(from);
   const std::string archive = g.folder + "/save/" + name + ".sav";
   CompressToFile(from, archive);
   return archive;
+}
+
+// A save whose folder holds one more file beside its tables.
+std::string SaveWithMember(const std::string& name, const std::string& member, const std::string& bytes) {
+  return CraftedSave(name, "", false, [&](const std::string& from) { WriteFileBytes(from + "/" + member, bytes); });
 }
 
 // The market's records with a name column whose value SQLite computes, put
@@ -165,6 +178,56 @@ void RefuseComputedBlobsOf5MB(benchmark::State& state) {
   Load(state, file, true);
 }
 
+// The saves that once made SQLite act on files beside the tables.
+void RefuseAJournalNamingAFile(benchmark::State& state) {
+  static const std::string victim = TheGame().folder + "/victim.txt";
+  WriteFileBytes(victim, "kept");
+  static const std::string file = SaveWithMember("victim", "vdrn.edb-journal", HotJournal(2, victim));
+  Load(state, file, true);
+}
+
+void RefuseAJournalNamingAPipe(benchmark::State& state) {
+  static const std::string fifo = TheGame().folder + "/fifo";
+  mkfifo(fifo.c_str(), 0600);
+  static const std::string file = SaveWithMember("fifo", "vdrn.edb-journal", HotJournal(2, fifo));
+  Load(state, file, true);
+}
+
+void RefuseAJournalNamingA64MiBFile(benchmark::State& state) {
+  static const std::string huge = TheGame().folder + "/huge";
+  WriteFileBytes(huge, std::string(64 << 20, 'x'));
+  static const std::string file = SaveWithMember("huge", "vdrn.edb-journal", HotJournal(2, huge));
+  Load(state, file, true);
+}
+
+void RefuseAJournalGrowingTheCards(benchmark::State& state) {
+  static const std::string file = SaveWithMember("grow", "im01.edb-journal", HotJournal(1u << 18));
+  Load(state, file, true);
+}
+
+void RefuseCardsInWalModeWithALog(benchmark::State& state) {
+  static const std::string file = CraftedSave("wal", "", false, [](const std::string& from) {
+    const std::string cards = from + "/" + CardsMember;
+    WriteFileBytes(cards, EmptyTableImage(OwnedCardsFields()));
+    ToWalMode(cards, "INSERT INTO records(deleted, f1, f2, f3) VALUES(0, '名声卡', 'many', 1)");
+    std::filesystem::remove(cards + "-shm");
+  });
+  Load(state, file, true);
+}
+
+void RefuseAnArchiveDamagedAtItsEnd(benchmark::State& state) {
+  static const std::string file = [] {
+    const std::string f = CraftedSave("damaged", "");
+    std::string bytes = ReadFileBytes(f);
+    const size_t directory = bytes.find("PK\x01\x02");
+    const size_t last = bytes.rfind("PK\x03\x04", directory);
+    bytes[(last + 64 + directory) / 2] ^= 0x55;
+    WriteFileBytes(f, bytes);
+    return f;
+  }();
+  Load(state, file, true);
+}
+
 BENCHMARK(LoadARealSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(RefuseTheLargestSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(RefuseAComputedNameOf300MCharacters)
@@ -172,6 +235,12 @@ BENCHMARK(RefuseAComputedNameOf300MCharacters)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(RefuseComputedBlobsOf5MB)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseAJournalNamingAFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseAJournalNamingAPipe)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseAJournalNamingA64MiBFile)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseAJournalGrowingTheCards)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseCardsInWalModeWithALog)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RefuseAnArchiveDamagedAtItsEnd)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -256,6 +256,27 @@ TEST_F(SavesTest, AFailedSaveKeepsTheOldArchiveAndTheNextSaveHoldsOnlyNewFiles) 
   EXPECT_FALSE(fs::exists(SaveWork()));
 }
 
+// A save that says it kept the game has kept its cards too.
+TEST_F(SavesTest, ACardFileThatCannotBeReadFailsTheSave) {
+  StartGame();
+  WriteCards({"健康卡"});
+  const std::string file = SaveFile("cards.sav");
+  ASSERT_EQ(chmod(CardFile().c_str(), 0), 0);
+  {
+    FolderModesObeyed obeyed;
+    Save(file);
+  }
+  ASSERT_EQ(chmod(CardFile().c_str(), 0644), 0);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
+  EXPECT_FALSE(fs::exists(file));
+  // Readable again, the same save keeps them.
+  player_->ClearRecords();
+  Save(file);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+  Unpack(file, folder_ + "/out");
+  EXPECT_EQ(AsTexts(Records(folder_ + "/out/im01.edb", 3)), (Rows{{"健康卡", "1", "1"}}));
+}
+
 TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
   const std::vector<Value> goodState = {1, 2, 3, 4, 5, 6, 1, 150, 9, 10, 30, 1.2f};
   auto good = [&](const std::string& folder, bool state, bool market, bool stock) {
