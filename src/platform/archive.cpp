@@ -37,6 +37,19 @@ std::vector<std::string> RegularFiles(const std::string& folder) {
   return names;
 }
 
+// A folder with nothing in it, not even a link or a folder.
+bool IsEmptyFolder(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  bool empty = true;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") empty = false;
+  }
+  closedir(dir);
+  return empty;
+}
+
 // Reads the finished archive out of libzip's memory source.
 bool TakeBytes(zip_source_t* source, std::string& out) {
   zip_stat_t st;
@@ -141,8 +154,7 @@ int CompressToFile(const std::string& folder, const std::string& archive) {
 
 int DecompressToFolder(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) {
   std::string to = NativePath(folder);
-  struct stat st;
-  if (stat(to.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return 0;
+  if (!IsEmptyFolder(to)) return 0;
   // A file larger than a save may unpack to is refused before its directory
   // is read: a directory of many long names alone would take long to parse.
   struct stat as;

@@ -146,6 +146,23 @@ TEST_F(Archive, UnpackRefusesWhatIsNoArchiveOrHasNoFolder) {
   EXPECT_TRUE(FolderNames(folder / "vdrn1").empty());
 }
 
+// Unpacked, the folder holds the members and nothing beside them: a folder
+// that holds anything already, a journal say, is not unpacked into.
+TEST_F(Archive, UnpackTakesOnlyAnEmptyFolder) {
+  ASSERT_EQ(CompressToFile(folder / "vdrn", folder / "game.sav"), 1);
+  for (const std::string left : {"vdrn1.edb-journal", "vdrn.edb"}) {
+    SCOPED_TRACE(left);
+    const std::string file = folder / ("vdrn1/" + left);
+    WriteTestFile(file, "left");
+    EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / "vdrn1", SaveNames), 1);
+    EXPECT_EQ(FolderNames(folder / "vdrn1"), std::vector<std::string>{left});
+    EXPECT_EQ(ReadTestFile(file), "left");
+    fs::remove(file);
+  }
+  fs::create_directory(folder / "vdrn1/sub");
+  EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / "vdrn1", SaveNames), 1);
+}
+
 // Damages the stored bytes of the archive's last member: its CRC no longer
 // matches.
 void DamageLastMember(const std::string& path, const std::string& bytes) {
