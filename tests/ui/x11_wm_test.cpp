@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <utility>
 
 #include "x11_program.h"
@@ -53,6 +54,8 @@ struct ModalCase {
   int width, height;
 };
 
+void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
+
 class ModalWindowTest : public WindowManagerTest, public ::testing::WithParamInterface<ModalCase> {};
 
 const ModalCase modalCases[] = {
@@ -96,6 +99,8 @@ struct DragCase {
   std::vector<std::string> pointer;  // xdotool's steps once on the title strip, the button up
   int moved;                         // to the right
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class DragTest : public WindowManagerTest, public ::testing::WithParamInterface<DragCase> {};
 
