@@ -38,7 +38,9 @@ class Desktop {
   virtual void WindowShown(WinRec& window) = 0;
   // Runs the work once the window has first been drawn.
   virtual void AfterDrawn(WinRec& window, std::function<void()> work) = 0;
-  // Moves the window with the mouse until the button is released.
+  // The left button is down on the window: once the pointer is dragged
+  // beyond the drag distance, the window moves with it until the button is
+  // released. A tap leaves it where it is.
   virtual void StartDrag(WinRec& window) = 0;
 
   // Gives MessageBoxOk, or MessageBoxYes or MessageBoxNo for a question.

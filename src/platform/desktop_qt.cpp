@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QUrl>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -103,9 +102,7 @@ void QtDesktop::AfterDrawn(WinRec& window, std::function<void()> work) {
 }
 
 void QtDesktop::StartDrag(WinRec& window) {
-  if (!window.widget) return;
-  QWindow* handle = window.widget->windowHandle();
-  if (!handle || !handle->startSystemMove()) window.widget->FollowMouse();
+  if (window.widget) window.widget->MoveOnDrag();
 }
 
 void SetUpMessageBox(QMessageBox& box, const std::string& text, int style) {
@@ -135,6 +132,7 @@ int MessageBoxAnswer(const QMessageBox& box, int style) {
 int QtDesktop::MessageBox(const std::string& text, int style) {
   QMessageBox box;
   SetUpMessageBox(box, text, style);
+  BelongTo(&box, TopOwner());
   box.exec();
   return MessageBoxAnswer(box, style);
 }
@@ -163,8 +161,10 @@ void SetUpFileDialog(QFileDialog& box, const FileDialogSetup& setup) {
 
 std::optional<std::string> QtDesktop::ChooseFile(const FileDialogSetup& setup) {
   auto window = FindWindow(setup.window.c_str());
-  QFileDialog box(window ? window->widget.data() : nullptr);
+  QWidget* owner = window ? window->widget.data() : nullptr;
+  QFileDialog box(owner);
   SetUpFileDialog(box, setup);
+  BelongTo(&box, owner);
   if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
   return box.selectedFiles().front().toStdString();
 }

@@ -108,6 +108,20 @@ void ForgetHotKeys();
 void SetUpFonts();
 // Keeps an empty window title empty on the desktop (X11 only).
 void ClearSystemTitle(QWidget* window);
+// Before its first show: the modal window is kept above its owner (none:
+// above no window in particular) and offers no minimise, which would leave
+// the player nothing to click.
+void BelongTo(QWidget* modal, QWidget* owner);
+// The owner of the shown modal window has been shown after it.
+void OwnerShown(QWidget* modal);
+// Whether the window system still has the left button down; true where it
+// cannot tell.
+bool LeftButtonHeld();
+
+// window_show.cpp: the shown window a modal window opened now belongs to,
+// not counting the pop-ups that belong to a window themselves; null when
+// none is shown.
+QWidget* TopOwner(const WinRec* except = nullptr);
 
 // Chinese (China) as Qt's default locale, and Qt's Simplified Chinese texts
 // for its own dialogs (ui_chinese.cpp).

@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <QTextLayout>
+#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -97,7 +99,15 @@ void WindowWidget::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return QWidget::mousePressEvent(e);
   QPoint at = e->position().toPoint();
   int keys = KeyState(e->modifiers());
+  pressedAt_ = e->globalPosition().toPoint();
   FromQt([&] { PressWindow(role_, at.x(), at.y(), keys); });
+}
+
+void WindowWidget::MoveOnDrag() {
+  // Where the press was, not where the pointer is now: by now it may have
+  // gone on.
+  dragFrom_ = pressedAt_;
+  windowFrom_ = pos();
 }
 
 void WindowWidget::FollowMouse() {
@@ -107,11 +117,24 @@ void WindowWidget::FollowMouse() {
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
+  if (dragFrom_ && (e->buttons() & Qt::LeftButton)) {
+    const QPoint travelled = e->globalPosition().toPoint() - *dragFrom_;
+    if (travelled.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
+    dragFrom_.reset();
+    // The window catches up with the pointer first: the desktop's move goes
+    // from where the pointer is now. Nor is the desktop asked once the button
+    // is up, as it would then move the window until the next click.
+    move(windowFrom_ + travelled);
+    if (!LeftButtonHeld()) return;
+    if (!windowHandle() || !windowHandle()->startSystemMove()) FollowMouse();
+    return;
+  }
   if (!following_) return QWidget::mouseMoveEvent(e);
   move(QCursor::pos() - grabOffset_);
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
+  dragFrom_.reset();
   if (!following_) return QWidget::mouseReleaseEvent(e);
   following_ = false;
   releaseMouse();

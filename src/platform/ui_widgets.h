@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "layout.h"
@@ -29,8 +30,9 @@ class WindowWidget : public QWidget {
   void ShapeFromPicture(AnimationPtr picture, QRgb key);
   // Runs once, soon after the window has first been drawn.
   void AfterFirstPaint(std::function<void()> work) { afterFirstPaint_ = std::move(work); }
-  // Follows the mouse until the left button is released.
-  void FollowMouse();
+  // The left button is down on the window: it moves with the pointer once
+  // dragged beyond the drag distance, until the button is released.
+  void MoveOnDrag();
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -45,6 +47,7 @@ class WindowWidget : public QWidget {
 
  private:
   void ApplyShape();
+  void FollowMouse();
 
   std::string role_;
   AnimationPtr background_;
@@ -53,6 +56,9 @@ class WindowWidget : public QWidget {
   std::function<void()> afterFirstPaint_;
   bool following_ = false;
   QPoint grabOffset_;
+  QPoint pressedAt_;
+  std::optional<QPoint> dragFrom_;  // the pointer at the press, until the drag starts
+  QPoint windowFrom_;
 };
 
 class LabelWidget : public QLabel {

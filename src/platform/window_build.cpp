@@ -140,12 +140,14 @@ void BuildWindow(WinRec& rec, QWidget* owner) {
   rec.widget = window;
   window->setObjectName(QString::fromStdString(layout.role));
   window->setAttribute(Qt::WA_DeleteOnClose, false);
+  // A modal window is a dialog, which the desktop keeps above its owner.
+  const Qt::WindowType type = rec.modal ? Qt::Dialog : Qt::Window;
   if (layout.frame == FrameKind::None) {
-    window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    window->setWindowFlags(type | Qt::FramelessWindowHint);
     window->setFixedSize(layout.width, layout.height);
   } else {
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
     // The layouts give outer sizes: leave room for the borders and title bar.
     window->setFixedSize(std::max(1, layout.width - 6), std::max(1, layout.height - 22));
   }

@@ -2,7 +2,6 @@
 // screen, and a modal one's wait.
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
 #include <cstdio>
 
 #include "desktop.h"
@@ -22,15 +21,6 @@ void Centre(QWidget* w) {
   if (!screen) return;
   QRect area = screen->availableGeometry();
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
-}
-
-std::shared_ptr<WinRec> TopShown(const WinRec& except) {
-  std::shared_ptr<WinRec> top;
-  for (auto& rec : LoadedWindows()) {
-    if (rec.get() == &except || !rec->shown || rec->closed || !rec->widget) continue;
-    if (!top || rec->shownOrder > top->shownOrder) top = rec;
-  }
-  return top;
 }
 
 // A window appears once its creation handler has returned, filled. The one
@@ -55,8 +45,12 @@ void Show(WinRec& rec) {
   WindowWidget* w = rec.widget;
   if (!w) return;
   QWidget* creator = rec.modal ? CreatorToShowBehind(rec) : nullptr;
-  std::shared_ptr<WinRec> below = TopShown(rec);
-  if (rec.modal) BlockWindowsBehind(rec, creator);
+  if (rec.modal) {
+    // Kept above the window it was opened over.
+    QWidget* owner = TopOwner(&rec);
+    BelongTo(w, owner ? owner : creator);
+    BlockWindowsBehind(rec, creator);
+  }
   Centre(w);
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
@@ -68,17 +62,10 @@ void Show(WinRec& rec) {
       if (!modal || !behind || !behind->isHidden()) return;
       Centre(behind);
       behind->show();
-      if (modal->windowHandle() && behind->windowHandle()) {
-        modal->windowHandle()->setTransientParent(behind->windowHandle());
-      }
+      OwnerShown(modal);
       modal->raise();
       modal->activateWindow();
     });
-  }
-  // Kept above the window it was opened over.
-  QWidget* under = below ? below->widget.data() : creator;
-  if (rec.modal && under && w->windowHandle() && under->windowHandle()) {
-    w->windowHandle()->setTransientParent(under->windowHandle());
   }
   CurrentDesktop().WindowShown(rec);
 }
@@ -90,6 +77,16 @@ struct CreatingScope {
 };
 
 }  // namespace
+
+QWidget* TopOwner(const WinRec* except) {
+  const WinRec* top = nullptr;
+  for (auto& rec : LoadedWindows()) {
+    if (rec.get() == except || !rec->shown || rec->closed || !rec->widget || rec->widget->parentWidget()) continue;
+    if (!top || rec->shownOrder > top->shownOrder) top = rec.get();
+  }
+  return top ? top->widget.data() : nullptr;
+}
+
 }  // namespace ui
 
 using namespace ui;

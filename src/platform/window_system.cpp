@@ -1,10 +1,12 @@
 // What the window system does for a window: handles, the drag, the shape,
-// the file dialog.
+// the owner of a modal one, the file dialog.
+#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -33,6 +35,62 @@ std::string Trim(const std::string& s) {
   size_t e = s.find_last_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr), &free);
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// Written anew, WM_TRANSIENT_FOR makes a window manager read the window's
+// owner and type again.
+void WriteOwner(QWidget* modal) {
+  xcb_connection_t* c = X11Connection();
+  QWindow* owner = modal->windowHandle() ? modal->windowHandle()->transientParent() : nullptr;
+  if (!c || !owner || !modal->internalWinId()) return;
+  const auto id = static_cast<xcb_window_t>(owner->winId());
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(modal->internalWinId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
+  xcb_flush(c);
+}
+
+// Window managers take minimise from a dialog through the Motif hint Qt
+// writes, except Openbox, which offers it on every dialog and on no toolbar,
+// but gives a new toolbar no focus. Once it has the focus, the window is named
+// a toolbar first: there it keeps its title and close box, and a desktop that
+// knows no toolbars reads the dialog after it.
+void NameToolbar(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return;
+  // The program has one connection: its atoms are asked for once.
+  static const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
+  static const std::array<xcb_atom_t, 2> types{Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
+                                               Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
+  if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) return;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()), property,
+                      XCB_ATOM_ATOM, 32, static_cast<uint32_t>(types.size()), types.data());
+  WriteOwner(window);
+}
+
+class ToolbarOnceActive : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate) {
+      NameToolbar(static_cast<QWidget*>(watched));
+      watched->removeEventFilter(this);
+      deleteLater();
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -86,23 +144,37 @@ void ClearSystemTitle(QWidget* window) {
   // Qt hands the X server the program's name for an empty title; taskbars
   // would then show a title the window does not have.
   if (!window || !window->windowTitle().isEmpty() || !window->internalWinId()) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
-  xcb_connection_t* c = x11->connection();
-  const auto atom = [c](const char* name) -> xcb_atom_t {
-    auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(xcb_intern_atom_reply(c, cookie, nullptr),
-                                                                    &free);
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  };
-  // The program has one connection: its atoms are asked for once.
-  static const xcb_atom_t netName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
+  xcb_connection_t* c = X11Connection();
+  if (!c) return;
+  static const xcb_atom_t netName = Atom(c, "_NET_WM_NAME"), utf8 = Atom(c, "UTF8_STRING");
   const auto id = static_cast<xcb_window_t>(window->internalWinId());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
   if (netName != XCB_ATOM_NONE && utf8 != XCB_ATOM_NONE) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, netName, utf8, 8, 0, nullptr);
   }
   xcb_flush(c);
+}
+
+void BelongTo(QWidget* modal, QWidget* owner) {
+  // Qt hands the desktop the owner only as it maps the window: set on the
+  // native window before the first show.
+  modal->winId();
+  if (owner) {
+    owner->window()->winId();
+    modal->windowHandle()->setTransientParent(owner->window()->windowHandle());
+  }
+  if (X11Connection()) modal->installEventFilter(new ToolbarOnceActive(modal));
+}
+
+void OwnerShown(QWidget* modal) { WriteOwner(modal); }
+
+bool LeftButtonHeld() {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return true;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> pointer(
+      xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr), &free);
+  return !pointer || (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1);
 }
 
 }  // namespace ui
