@@ -59,14 +59,30 @@ void WriteOwner(QWidget* modal) {
   xcb_flush(c);
 }
 
+// The name the running window manager gives itself, "" without one.
+std::string WindowManagerName(xcb_connection_t* c) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr), &free);
+    if (!reply) return std::string();
+    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+  };
+  const std::string check = read(root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+  if (check.size() != sizeof(xcb_window_t)) return "";
+  xcb_window_t manager;
+  std::memcpy(&manager, check.data(), sizeof manager);
+  return read(manager, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
+}
+
 // Window managers take minimise from a dialog through the Motif hint Qt
 // writes, except Openbox, which offers it on every dialog and on no toolbar,
-// but gives a new toolbar no focus. Once it has the focus, the window is named
-// a toolbar first: there it keeps its title and close box, and a desktop that
-// knows no toolbars reads the dialog after it.
+// but gives a new toolbar no focus. There, once it has the focus, the window
+// is named a toolbar first: it keeps its title and close box.
 void NameToolbar(QWidget* window) {
   xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId()) return;
+  if (!c || !window->internalWinId() || WindowManagerName(c) != "Openbox") return;
   // The program has one connection: its atoms are asked for once.
   static const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
   static const std::array<xcb_atom_t, 2> types{Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
