@@ -95,6 +95,10 @@ class Player {
   Player& CancelFile();
   // Answers not used yet.
   size_t PlannedLeft() const;
+  // Answers each modal window that opens while no planned answer is left,
+  // for play whose windows cannot be foreseen; an empty function stops it.
+  // The answer is called again as long as its window stays open.
+  void AnswerUnplannedWith(std::function<void(Player&, const std::string& role)> answer);
 
   // ---- Actions (each runs the handlers it raises, answering modals) ----
   // Runs the program entry (or any routine) until it returns or reaches
@@ -176,6 +180,7 @@ class Player {
 
   std::vector<Planned> planned_;
   size_t next_ = 0;
+  std::function<void(Player&, const std::string&)> unplanned_;
   int depth_ = 0;
   std::vector<std::string> waiting_;  // modal windows being answered, innermost last
   std::optional<int> ended_;
