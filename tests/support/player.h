@@ -17,8 +17,9 @@
 //   of Qt. It shows the window, then takes the planned answers from the queue
 //   in order and performs them on that window until it closes. A modal window
 //   that is still open when the queue is empty throws PlayerFailure (never a
-//   hang); so does an answer of the wrong kind (a message-box answer for a
-//   window, a window answer for a file dialog) or a button that is not there.
+//   hang) unless an unplanned answer is set (AnswerUnplannedWith); so does an
+//   answer of the wrong kind (a message-box answer for a window, a window
+//   answer for a file dialog) or a button that is not there.
 // - The actions (Click, PressOn, ClickRow...) set the real widgets' state and
 //   call the bound handlers through the window layer's own dispatch, as a
 //   click of the mouse would, so every handler, and every modal window opened
