@@ -99,6 +99,10 @@ Player& Player::CancelFile() {
 
 size_t Player::PlannedLeft() const { return planned_.size() - next_; }
 
+void Player::AnswerUnplannedWith(std::function<void(Player&, const std::string& role)> answer) {
+  unplanned_ = std::move(answer);
+}
+
 Player::Planned Player::TakePlanned(Planned::Kind kind, const std::string& waiting) {
   if (next_ >= planned_.size()) throw PlayerFailure(waiting + " opened with no planned answer left");
   const Planned& next = planned_[next_];
@@ -127,7 +131,17 @@ void Player::AnswerWindow(const std::string& role, const std::function<bool()>& 
     std::vector<std::string>& w;
     ~Pop() { w.pop_back(); }
   } pop{waiting_};
+  // An answer that never closes its window fails rather than hangs.
+  constexpr int MostUnplanned = 100;
+  int unplanned = 0;
   while (open()) {
+    if (next_ >= planned_.size() && unplanned_) {
+      if (++unplanned > MostUnplanned) throw PlayerFailure(Describe(role) + " stays open under the unplanned answers");
+      // A copy: the answer may replace itself.
+      auto answer = unplanned_;
+      answer(*this, role);
+      continue;
+    }
     Planned planned = TakePlanned(Planned::WindowAction, Describe(role));
     planned.action(*this);
   }

@@ -17,8 +17,9 @@
 //   of Qt. It shows the window, then takes the planned answers from the queue
 //   in order and performs them on that window until it closes. A modal window
 //   that is still open when the queue is empty throws PlayerFailure (never a
-//   hang); so does an answer of the wrong kind (a message-box answer for a
-//   window, a window answer for a file dialog) or a button that is not there.
+//   hang) unless an unplanned answer is set (AnswerUnplannedWith); so does an
+//   answer of the wrong kind (a message-box answer for a window, a window
+//   answer for a file dialog) or a button that is not there.
 // - The actions (Click, PressOn, ClickRow...) set the real widgets' state and
 //   call the bound handlers through the window layer's own dispatch, as a
 //   click of the mouse would, so every handler, and every modal window opened
@@ -95,6 +96,10 @@ class Player {
   Player& CancelFile();
   // Answers not used yet.
   size_t PlannedLeft() const;
+  // Answers each modal window that opens while no planned answer is left,
+  // for play whose windows cannot be foreseen; an empty function stops it.
+  // The answer is called again as long as its window stays open.
+  void AnswerUnplannedWith(std::function<void(Player&, const std::string& role)> answer);
 
   // ---- Actions (each runs the handlers it raises, answering modals) ----
   // Runs the program entry (or any routine) until it returns or reaches
@@ -176,6 +181,7 @@ class Player {
 
   std::vector<Planned> planned_;
   size_t next_ = 0;
+  std::function<void(Player&, const std::string&)> unplanned_;
   int depth_ = 0;
   std::vector<std::string> waiting_;  // modal windows being answered, innermost last
   std::optional<int> ended_;
