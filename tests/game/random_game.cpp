@@ -150,6 +150,19 @@ std::string RandomGameTest::Journey() {
   return "journey to city " + std::to_string(city);
 }
 
+std::string RandomGameTest::Trade(const std::string& verb, Unit list, Unit button, int row,
+                                  const std::string& quantity) {
+  if (quantity.empty()) {
+    player_->DoubleClickRow(list, row);
+    return verb + " " + ReadTextProperty(QuantityBox, PropContent) + " of row " + std::to_string(row) +
+           " by a double click";
+  }
+  player_->ClickRow(list, row);
+  player_->Type(QuantityBox, quantity);
+  player_->Click(button);
+  return verb + " " + quantity + " of row " + std::to_string(row);
+}
+
 std::string RandomGameTest::Buy() {
   const int rows = ListRowCount(MarketList);
   if (rows == 0) {
@@ -191,15 +204,7 @@ std::string RandomGameTest::Buy() {
     default:
       break;  // the most it can take
   }
-  if (quantity.empty()) {
-    player_->DoubleClickRow(MarketList, row);
-    return "buy " + ReadTextProperty(QuantityBox, PropContent) + " of row " + std::to_string(row) +
-           " by a double click";
-  }
-  player_->ClickRow(MarketList, row);
-  player_->Type(QuantityBox, quantity);
-  player_->Click(BuyButton);
-  return "buy " + quantity + " of row " + std::to_string(row);
+  return Trade("buy", MarketList, BuyButton, row, quantity);
 }
 
 std::string RandomGameTest::Sell() {
@@ -241,15 +246,7 @@ std::string RandomGameTest::Sell() {
     default:
       break;  // everything held
   }
-  if (quantity.empty()) {
-    player_->DoubleClickRow(StockList, row);
-    return "sell " + ReadTextProperty(QuantityBox, PropContent) + " of row " + std::to_string(row) +
-           " by a double click";
-  }
-  player_->ClickRow(StockList, row);
-  player_->Type(QuantityBox, quantity);
-  player_->Click(SellButton);
-  return "sell " + quantity + " of row " + std::to_string(row);
+  return Trade("sell", StockList, SellButton, row, quantity);
 }
 
 std::string RandomGameTest::UseService() {

@@ -37,6 +37,9 @@ class RandomGameTest : public SavesTest {
   // One action picked at random; returns what it did.
   std::string Step();
   std::string Journey();
+  // A row traded through the quantity box, or by a double click (which takes
+  // all it can) when no quantity is given.
+  std::string Trade(const std::string& verb, Unit list, Unit button, int row, const std::string& quantity);
   std::string Buy();
   std::string Sell();
   std::string UseService();
