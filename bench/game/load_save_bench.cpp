@@ -2,7 +2,8 @@
 // archive's limits let through, the crafted tables that once crashed or froze
 // the game, and the crafted files beside them that once made SQLite delete,
 // grow or block on other files, each refused (target: a few milliseconds),
-// beside a real save of a full market and warehouse loaded whole.
+// beside a real save of a full market and warehouse loaded whole, and made:
+// the save reads its archive back before it says so.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive.h"
 #include "cards/card_tables.h"
@@ -74,19 +76,35 @@ void Exec(const std::string& file, const std::string& sql) {
 
 sqlite3_int64 FileSize(const std::string& file) { return static_cast<sqlite3_int64>(fs::file_size(file)); }
 
-// A real save of the game as it stands, with every good in both lists.
-std::string RealSave() {
-  Game& g = TheGame();
-  const std::string file = g.folder + "/save/real.sav";
+// The game as it stands, with every good in both lists and ten cards held.
+void FillTheGame() {
   ListClear(StockList);
   for (int r = 0; r < ListRowCount(MarketList); ++r) {
     ListInsertRow(StockList, ListGetCellText(MarketList, r, 0));
     ListSetCellText(StockList, r, 1, "10");
     ListSetCellText(StockList, r, 2, "5");
   }
+  WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate());
+  OpenDatabase(OwnedCardsPath());
+  for (int city = 1; city <= CardCities; ++city) AddRecord({"卡" + ToText(city), city, city});
+  CloseDatabase();
+}
+
+// Saves through the settings window; false unless the save says it is made.
+bool SaveTo(const std::string& file) {
+  Game& g = TheGame();
+  g.player.ClearRecords();
   g.player.Answer(SaveGameButton).AnswerFile(file).Answer(MessageOkButton);
   g.player.AnswerWith("close", [](Player&) { CloseWindow(SettingsWindow); });
   g.player.Run(OpenSettings);
+  return g.player.Messages() == std::vector<std::string>{"保存游戏成功！"} && g.player.PlannedLeft() == 0;
+}
+
+// A real save of the game as it stands, with every good in both lists.
+std::string RealSave() {
+  const std::string file = TheGame().folder + "/save/real.sav";
+  FillTheGame();
+  SaveTo(file);
   return file;
 }
 
@@ -154,6 +172,18 @@ void Load(benchmark::State& state, const std::string& file, bool refused) {
 }
 
 void LoadARealSave(benchmark::State& state) { Load(state, RealSave(), false); }
+
+// The save reads its archive back as the load would before it reports it made.
+void SaveARealGame(benchmark::State& state) {
+  FillTheGame();
+  const std::string file = TheGame().folder + "/save/again.sav";
+  for (auto _ : state) {
+    if (!SaveTo(file)) {
+      state.SkipWithError("the save was not made");
+      break;
+    }
+  }
+}
 
 void RefuseTheLargestSave(benchmark::State& state) {
   static const std::string file = CraftedSave("largest", "", true);
@@ -228,6 +258,7 @@ void RefuseAnArchiveDamagedAtItsEnd(benchmark::State& state) {
   Load(state, file, true);
 }
 
+BENCHMARK(SaveARealGame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(LoadARealSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(RefuseTheLargestSave)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(RefuseAComputedNameOf300MCharacters)

@@ -6,6 +6,7 @@
 #  2. CPU while the main window waits for the player (<= 0.5% of a core over 10 s),
 #  3. the day step of one journey without dialogs (median < 1 ms),
 #  4. loading a save: crafted ones refused (median < 1 s) beside a real one,
+#     and making a real save, read back before it is reported (median < 1 s),
 #  5. random games of many steps, every save loaded back and compared.
 # Usage: bench/game/run.sh [build folder]   (default: build)
 # Needs Xvfb, xdotool and xwininfo (scripts/deps.sh installs them).
@@ -110,9 +111,9 @@ QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_day_step" --benchmark
   --benchmark_report_aggregates_only=true 2>/dev/null | grep -E 'median|Benchmark|---'
 echo "(target: median < 1000 us)"
 
-echo "== loading a save: the largest crafted save and computed columns refused, a real save loaded"
+echo "== saves: a real game saved and read back, the largest crafted save and computed columns refused, a real save loaded"
 QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_load_save" 2>/dev/null | grep -E 'median|Benchmark|---'
-echo "(target: median < 1000 ms for each refusal)"
+echo "(target: median < 1000 ms for the save and each refusal)"
 
 echo "== random games, every save loaded back and compared with the game it was made from"
 QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_saves_property" 2>/dev/null | grep -E 'PlayRandomGames|Benchmark|---|Failure|seed'

@@ -32,10 +32,40 @@ const std::string& OwnedCardsTemplate() {
   return image;
 }
 
-void WriteOwnedCardsTemplate() {
+bool HoldsOwnedCards() {
+  bool held = HasOwnedCardsFields();
+  GotoFirstRecord();
+  // Every writer removes a kind with its last card: a count below 1 would
+  // let a card be used without end.
+  for (int64_t r = RecordCount(); held && r > 0; --r, NextRecord()) {
+    const Value n = ReadField(2);
+    held = n.kind == ValueKind::Whole && n.whole >= 1;
+  }
+  return held;
+}
+
+bool ReadOwnedCardsImage(std::string& image) {
+  image.clear();
+  if (FileMissing(OwnedCardsPath())) {
+    image = OwnedCardsTemplate();
+    return true;
+  }
+  if (OpenDatabase(OwnedCardsPath()) == 0) return false;
+  if (HasOwnedCardsFields()) image = RecordsImage(OwnedCardsFields());
+  CloseDatabase();
+  return !image.empty();
+}
+
+bool EnsureOwnedCards() {
+  if (OpenDatabase(OwnedCardsFile) != 0) {
+    CloseDatabase();
+    return true;
+  }
+  if (!FileMissing(OwnedCardsFile) && !FileReadable(OwnedCardsFile)) return false;
   // Not looked at: a failed write leaves no table, and the open that follows
   // simply finds none.
   WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate());
+  return true;
 }
 
 bool IsOwnedCardsTable(const std::string& file) {
@@ -50,13 +80,13 @@ bool IsOwnedCardsTable(const std::string& file) {
   return readable;
 }
 
-void EmptyOwnedCards() {
-  if (!FileExists(OwnedCardsFile)) return;
-  if (!IsOwnedCardsTable(OwnedCardsFile)) {
-    WriteOwnedCardsTemplate();
-    return;
-  }
-  OpenDatabase(OwnedCardsFile);
-  ClearDatabase();
+bool EmptyOwnedCards() {
+  if (FileMissing(OwnedCardsFile)) return true;
+  if (!FileReadable(OwnedCardsFile)) return false;
+  if (!IsOwnedCardsTable(OwnedCardsFile))
+    return WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate()) != 0;
+  bool emptied = OpenDatabase(OwnedCardsFile) != 0;
+  if (emptied && RecordCount() > 0) emptied = ClearDatabase() != 0;
   CloseDatabase();
+  return emptied;
 }

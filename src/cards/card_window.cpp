@@ -2,12 +2,12 @@
 
 #include "cards/card_tables.h"
 #include "cards/card_units.h"
+#include "frame/dialogs.h"
 #include "frame/table_list.h"
 #include "store.h"
 
 void ListCards() {
-  if (OpenDatabase(OwnedCardsFile) == 0) WriteOwnedCardsTemplate();
-  CloseDatabase();
+  if (!EnsureOwnedCards()) ShowMessage("卡片无法保存！");
   LoadTableIntoList(OwnedCardsFile, CardListView, 2);
 }
 

@@ -52,8 +52,9 @@ void OnMainWindowCreated() {
   ShapeWindowFromPicture(MainWindow, MapBackground, ColourNumberRed);
   WriteProperty(MainWindow, PropBackgroundPicture, MapBackground);
   RegisterHotKey(WindowHandle(MainWindow), WindowHandle(HotkeyTarget), HotKeyCtrl, KeyCodeF);
-  // The file is not created here; a missing one is simply not emptied.
-  EmptyOwnedCards();
+  // The file is not created here; a missing one is simply not emptied. Cards
+  // of an earlier run that cannot be emptied are kept, and the player is told.
+  if (!EmptyOwnedCards()) ShowMessage("卡片无法保存！");
   // Set before the first journey: a game length of 0 would end the game and
   // values below 1 would report a death.
   Health = 100;

@@ -37,17 +37,33 @@ std::vector<std::string> RegularFiles(const std::string& folder) {
   return names;
 }
 
-// A folder with nothing in it, not even a link or a folder.
-bool IsEmptyFolder(const std::string& folder) {
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return false;
-  bool empty = true;
-  while (dirent* entry = readdir(dir)) {
+// The folder itself, opened without following a link: a folder of this user
+// with nothing in it, not even a link or a folder. -1 for anything else.
+int OpenEmptyOwnFolder(std::string folder) {
+  // A final separator would have the link followed.
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  const int listed = fstat(fd, &st) == 0 && st.st_uid == geteuid() ? dup(fd) : -1;
+  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
+  bool empty = dir != nullptr;
+  while (dir && empty) {
+    const dirent* entry = readdir(dir);
+    if (!entry) break;
     const std::string name = entry->d_name;
     if (name != "." && name != "..") empty = false;
   }
-  closedir(dir);
-  return empty;
+  if (dir) {
+    closedir(dir);
+  } else if (listed >= 0) {
+    close(listed);
+  }
+  if (!empty) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 // Reads the finished archive out of libzip's memory source.
@@ -83,8 +99,8 @@ bool ReadMember(zip_t* zip, zip_uint64_t i, zip_uint64_t size, std::string& out)
 
 // The unpacking folder is scratch: a plain write, without the cost of making
 // each member durable.
-bool WriteMember(const std::string& path, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+bool WriteMember(int folder, const std::string& name, const std::string& bytes) {
+  int fd = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   const char* data = bytes.data();
   size_t left = bytes.size();
@@ -153,15 +169,21 @@ int CompressToFile(const std::string& folder, const std::string& archive) {
 }
 
 int DecompressToFolder(const std::string& archive, const std::string& folder, const std::vector<std::string>& names) {
-  std::string to = NativePath(folder);
-  if (!IsEmptyFolder(to)) return 0;
+  // Members are written inside the folder opened here, so a link put in
+  // its place, then or later, never sends them elsewhere.
+  const int to = OpenEmptyOwnFolder(NativePath(folder));
+  if (to < 0) return 0;
   // A file larger than a save may unpack to is refused before its directory
   // is read: a directory of many long names alone would take long to parse.
   struct stat as;
-  if (stat(NativePath(archive).c_str(), &as) != 0 || static_cast<zip_uint64_t>(as.st_size) > kMaxTotal) return 0;
   int error = 0;
-  zip_t* zip = zip_open(NativePath(archive).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!zip) return 0;
+  zip_t* zip = stat(NativePath(archive).c_str(), &as) == 0 && static_cast<zip_uint64_t>(as.st_size) <= kMaxTotal
+                   ? zip_open(NativePath(archive).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error)
+                   : nullptr;
+  if (!zip) {
+    close(to);
+    return 0;
+  }
   // Every member is checked and read before the first is written.
   zip_int64_t count = zip_get_num_entries(zip, 0);
   std::vector<std::pair<std::string, std::string>> members;
@@ -181,11 +203,11 @@ int DecompressToFolder(const std::string& archive, const std::string& folder, co
     ok = ReadMember(zip, index, ms.size, members.back().second);
   }
   zip_discard(zip);
-  if (!ok) return 0;
-  for (size_t i = 0; i < members.size(); ++i) {
-    if (WriteMember(to + "/" + members[i].first, members[i].second)) continue;
-    for (size_t j = 0; j <= i; ++j) unlink((to + "/" + members[j].first).c_str());
-    return 0;
+  for (size_t i = 0; ok && i < members.size(); ++i) {
+    if (WriteMember(to, members[i].first, members[i].second)) continue;
+    for (size_t j = 0; j <= i; ++j) unlinkat(to, members[j].first.c_str(), 0);
+    ok = false;
   }
-  return 1;
+  close(to);
+  return ok ? 1 : 0;
 }

@@ -190,6 +190,18 @@ bool FileExists(const std::string& path) {
   return stat(NativePath(path).c_str(), &st) == 0;
 }
 
+bool FileMissing(const std::string& path) {
+  struct stat st;
+  return stat(NativePath(path).c_str(), &st) != 0 && errno == ENOENT;
+}
+
+bool FileReadable(const std::string& path) {
+  const int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
 std::string ReadFileBytes(const std::string& path) {
   std::string out;
   int fd = open(NativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
@@ -226,6 +238,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
   return ReplaceAtomically(NativePath(path),
                            [&bytes](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
+
+bool DeleteFile(const std::string& path) { return unlink(NativePath(path).c_str()) == 0; }
 
 bool CreateDirectory(const std::string& path) {
   std::string p = NativePath(path);

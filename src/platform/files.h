@@ -14,12 +14,18 @@ inline constexpr int SpecialFolderTemporary = 11;
 std::string SpecialFolderPath(int which);
 
 bool FileExists(const std::string& path);
+// Only "no such file": a file that merely cannot be looked at is not missing.
+bool FileMissing(const std::string& path);
+// The file can be opened for reading.
+bool FileReadable(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
 // Both replace the target atomically: an interrupted write leaves the old
 // file, and its temporary sibling "<name>.brevast-XXXXXX" is removed by the
 // next write of that target.
 bool CopyFile(const std::string& from, const std::string& to);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// Removes the file, or the link itself; false when nothing was removed.
+bool DeleteFile(const std::string& path);
 bool CreateDirectory(const std::string& path);
 // Removes the folder and what it holds; never follows a link out of it.
 bool RemoveDirectory(const std::string& path);

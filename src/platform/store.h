@@ -102,6 +102,11 @@ void FlushDatabases();
 
 // The byte image of a table file holding no record and these fields.
 std::string EmptyTableImage(const std::vector<FieldDescription>& fields);
+// The byte image of a fresh table file of these fields holding the current
+// table's records that are not marked, in file order, each value as its
+// field keeps it: what the store itself writes of those records, whatever
+// else the file held. "" with no table open or another number of fields.
+std::string RecordsImage(const std::vector<FieldDescription>& fields);
 // Replaces the file, atomically, with a table file's image; a journal a crash
 // left beside the old file goes with it.
 int WriteTableImage(const std::string& file, const std::string& image);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include "files.h"
+#include "store_current.h"
 #include "store_schema.h"
 #include "store_sqlite.h"
 
@@ -65,6 +66,20 @@ std::string TableImage(const std::vector<FieldDescription>& fields,
 }
 
 std::string EmptyTableImage(const std::vector<FieldDescription>& fields) { return TableImage(fields, {}); }
+
+std::string RecordsImage(const std::vector<FieldDescription>& fields) {
+  const CurrentTable* t = Current();
+  if (!t || t->fields.size() != fields.size()) return "";
+  std::vector<StoredRecord> kept;
+  for (const StoredRecord& r : t->records) {
+    if (r.deleted) continue;
+    StoredRecord copy;
+    for (size_t i = 0; i < fields.size(); ++i)
+      copy.values.push_back(i < r.values.size() ? ConvertForField(r.values[i], fields[i].type) : Value());
+    kept.push_back(std::move(copy));
+  }
+  return TableImage(fields, kept);
+}
 
 bool WriteTableFile(const std::string& file, const std::string& image) {
   if (image.empty()) return false;

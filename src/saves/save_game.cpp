@@ -5,6 +5,7 @@
 #include "files.h"
 #include "frame/dialogs.h"
 #include "frame/main_units.h"
+#include "saves/read_save.h"
 #include "saves/save_tables.h"
 #include "saves/settings_units.h"
 #include "state/game_state.h"
@@ -51,10 +52,23 @@ bool WriteWorkFolder(const std::string& folder) {
   if (!WriteRows(market, MarketList, 2)) return false;
   if (!WriteRows(stock, StockList, 3)) return false;
   if (!WriteState(state)) return false;
-  // The save holds the cards the game has: none when there is no card file.
-  const std::string cards = folder + "\\" + CardsMember;
-  return FileExists(OwnedCardsPath()) ? CopyFile(OwnedCardsPath(), cards)
-                                      : WriteFileBytes(cards, OwnedCardsTemplate());
+  // The save holds the cards the game has, as records: whatever else the
+  // card file's bytes carry stays out of it.
+  std::string cards;
+  return ReadOwnedCardsImage(cards) && WriteFileBytes(folder + "\\" + CardsMember, cards);
+}
+
+// The archive made, read back as its load would read it, and only then put
+// in the player's place: a save reported as made always loads, and a refused
+// one leaves the player's earlier file as it was.
+bool MakeSave(const std::string& folder, const std::string& target) {
+  const std::string draft = SaveDraftFile();
+  SaveContents check;
+  const bool made = !draft.empty() && WriteWorkFolder(folder) && CompressToFile(folder, draft) == 1 &&
+                    ReadSave(draft, check) && CopyFile(draft, target);
+  RemoveDirectory(LoadWorkFolder());
+  DeleteFile(draft);
+  return made;
 }
 
 }  // namespace
@@ -68,8 +82,7 @@ void SaveGame() {
     return;
   }
   const std::string folder = SaveWorkFolder();
-  const bool saved = WriteWorkFolder(folder) &&
-                     CompressToFile(folder, ReadTextProperty(SaveFileDialog, PropFileName)) == 1;
+  const bool saved = MakeSave(folder, ReadTextProperty(SaveFileDialog, PropFileName));
   if (saved) {
     ShowMessage("保存游戏成功！");
     RemoveDirectory(folder);

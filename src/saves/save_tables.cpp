@@ -18,6 +18,7 @@ std::vector<std::string> SaveMembers() { return {StateMember, MarketMember, Stoc
 
 std::string SaveWorkFolder() { return InTemporaryFolder("vdrn"); }
 std::string LoadWorkFolder() { return InTemporaryFolder("vdrn1"); }
+std::string SaveDraftFile() { return InTemporaryFolder("vdrn.sav"); }
 std::string SaveFolder() { return RunDirectory() + "\\save"; }
 
 std::vector<FieldDescription> StateFields() {

@@ -17,6 +17,8 @@ std::vector<std::string> SaveMembers();
 // there is no temporary folder.
 std::string SaveWorkFolder();
 std::string LoadWorkFolder();
+// The archive a save makes and reads back before it replaces the player's file.
+std::string SaveDraftFile();
 // The folder the file dialog starts in.
 std::string SaveFolder();
 

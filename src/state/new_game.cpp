@@ -31,7 +31,8 @@ void StartNewGame() {
   Debt = 1000;
   ShowMoney();
   ShowDebt();
-  EmptyOwnedCards();
+  // The old game's cards would otherwise pass into the new one unannounced.
+  if (!EmptyOwnedCards()) ShowMessage("卡片无法保存！");
 }
 
 void AskPlayAgain() {

@@ -13,8 +13,10 @@
 #include "folder_faults.h"
 #include "frame/dialog_units.h"
 #include "frame/main_units.h"
+#include "frame/startup.h"
 #include "game_fixture.h"
 #include "state/game_state.h"
+#include "state/new_game.h"
 #include "store.h"
 #include "text.h"
 
@@ -511,6 +513,89 @@ TEST_F(CardsTest, UsingACardInALowerRowTakesItFromThatRowsRecord) {
 
 // A card acts only once its use is written down: on a folder that takes no
 // write, double-clicking it again and again changes nothing and says so.
+// A card file that cannot be read may hold the player's cards: the card tab
+// and a card drawn keep it as it is, and the player is told.
+TEST_F(CardsTest, AnUnreadableCardFileIsKeptAndThePlayerTold) {
+  StartGame();
+  const std::vector<OwnedCard> held = {{"名声卡", 2, 1}, {"时光卡", 1, 5}, {"健康卡", 3, 4}, {"升级卡", 1, 10}};
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+  };
+  std::vector<std::vector<std::string>> listed;
+  const Case cases[] = {
+      {"the card tab",
+       [&] {
+         player_->Answer(MessageOkButton);
+         InCardWindow([&](Player&) { listed = ListedCards(); });
+       }},
+      {"a card drawn",
+       [&] {
+         player_->Answer(MessageOkButton);
+         player_->PressOn(CitySpot1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GiveCards(held);
+    const std::string before = ReadFileBytes(OwnedCardsFile);
+    player_->ClearRecords();
+    {
+      LockedOut locked(folder_ + "/dat/Im01.edb");
+      c.act();
+    }
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"卡片无法保存！"});
+    EXPECT_TRUE(ReadFileBytes(OwnedCardsFile) == before);
+    EXPECT_EQ(HeldCards(), held);
+    EXPECT_EQ(PopupsShown(), 0);
+    EXPECT_TRUE(listed.empty());
+  }
+}
+
+// Cards that the start of the program or a new game cannot empty would pass
+// into the new game: the player is told.
+TEST_F(CardsTest, CardsThatCannotBeEmptiedAreToldOfAtStartAndInANewGame) {
+  const std::vector<OwnedCard> held = {{"名声卡", 2, 1}};
+  const std::string dat = folder_ + "/dat";
+  using Act = std::function<void()>;
+  struct Fault {
+    const char* what;
+    std::function<void(const Act&)> around;
+  };
+  const Fault faults[] = {
+      {"read-only", [&](const Act& act) { UnwritableFolder fault(dat, Unwritable::ReadOnly); act(); }},
+      {"full", [&](const Act& act) { UnwritableFolder fault(dat, Unwritable::Full); act(); }},
+      {"unreadable", [&](const Act& act) { LockedOut locked(dat + "/Im01.edb"); act(); }},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.what);
+    GiveCards(held);
+    player_->ClearRecords();
+    player_->Answer(MessageOkButton).Answer("进入游戏");
+    ResetGameState();  // as a fresh run of the program finds it
+    f.around([&] { player_->Start(ProgramEntry); });
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"卡片无法保存！"});
+    EXPECT_EQ(HeldCards(), held);
+
+    // The new game's own journey draws no card here.
+    CardOdds = 1000000;
+    player_->ClearRecords();
+    player_->Answer(MessageOkButton);
+    f.around([&] { player_->Run(StartNewGame); });
+    EXPECT_EQ(player_->PlannedLeft(), 0u);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"卡片无法保存！"});
+    EXPECT_EQ(HeldCards(), held);
+
+    // Once it can be written, a new game empties it without a word.
+    player_->ClearRecords();
+    player_->Run(StartNewGame);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+    EXPECT_EQ(HeldCards(), std::vector<OwnedCard>{});
+  }
+}
+
 TEST_F(CardsTest, ACardWhoseUseCannotBeWrittenDoesNotAct) {
   StartGame();
   for (Unwritable how : EveryUnwritable) {

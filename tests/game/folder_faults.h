@@ -56,6 +56,25 @@ class ReadOnlyFolder {
   mode_t mode_ = 0700;
 };
 
+// Nothing in the file or folder can be read, listed or searched while this
+// lives: it keeps its bytes, but the player cannot get at them.
+class LockedOut {
+ public:
+  explicit LockedOut(std::string path) : path_(std::move(path)) {
+    struct stat st;
+    if (stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
+    EXPECT_EQ(chmod(path_.c_str(), 0), 0) << path_;
+  }
+  ~LockedOut() { chmod(path_.c_str(), mode_); }
+  LockedOut(const LockedOut&) = delete;
+  LockedOut& operator=(const LockedOut&) = delete;
+
+ private:
+  FolderModesObeyed obeyed_;
+  std::string path_;
+  mode_t mode_ = 0700;
+};
+
 // The folder's contents moved onto a small memory disk mounted over it and
 // the disk filled to the last byte: files can be read, and even created
 // empty, but no byte can be added. Unmounting gives the folder back as it was.

@@ -131,18 +131,15 @@ TEST_F(CraftedSavesTest, AnArchiveDamagedAtItsEndLeavesNothingUnpacked) {
   EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
 }
 
-// The card bytes that pass the check are the very bytes put in place.
+// The cards put in place are the records that passed the check.
 TEST_F(CraftedSavesTest, TheCheckedCardsAreTheCardsPutInPlace) {
   StartGame();
   const std::string file = CraftFrom("cards", [](const std::string& f) {
     WriteTable(f + "/im01.edb", OwnedCardsTableFields, {{"时光卡", 2, 5}, {"名声卡", 1, 1}});
   });
-  const std::string out = folder_ + "/out";
-  Unpack(file, out);
-  const std::string saved = ReadFileBytes(out + "/im01.edb");
   Load(file);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
-  EXPECT_TRUE(ReadFileBytes(CardFile()) == saved);
+  EXPECT_EQ(CardRows(CardFile()), (Rows{{"时光卡", "2", "5"}, {"名声卡", "1", "1"}}));
 }
 
 }  // namespace

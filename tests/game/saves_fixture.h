@@ -77,6 +77,9 @@ inline Rows AsTexts(const std::vector<std::vector<Value>>& records) {
   return rows;
 }
 
+// The player's cards as records: a save carries these, not the file's bytes.
+inline Rows CardRows(const std::string& file) { return AsTexts(Records(file, 3)); }
+
 inline void WriteTable(const std::string& file, const std::vector<FieldDescription>& fields,
                 const std::vector<std::vector<Value>>& records) {
   ASSERT_NE(CreateDatabase(file, fields), 0);

@@ -31,7 +31,7 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
   Journey();
   Journey();
   WriteCards({"健康卡", "时光卡"});
-  const std::string cards = ReadFileBytes(CardFile());
+  const Rows cards = CardRows(CardFile());
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +62,7 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
     EXPECT_EQ(Now(), saved);
     EXPECT_EQ(ListRows(MarketList, 2), SavedMarket);
     EXPECT_EQ(ListRows(StockList, 3), SavedStock);
-    EXPECT_EQ(ReadFileBytes(CardFile()), cards);
+    EXPECT_EQ(CardRows(CardFile()), cards);
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{Question});
     EXPECT_FALSE(IsWindowLoaded(SettingsWindow));
     EXPECT_EQ(player_->Caption(MoneyLabel), "财产：" + ToText(static_cast<long long>(c.money)));
@@ -95,7 +95,7 @@ TEST_F(SavesTest, TheArchiveHoldsTheFourMembersWithTheRowsInOrder) {
   // Record 1 is row 0; a cell that is no number is kept as 0.
   EXPECT_EQ(AsTexts(Records(out + "/vdrn1.edb", 2)), (Rows{{"货1", "12"}, {"货2", "0"}, {"货3", "15"}}));
   EXPECT_TRUE(Records(out + "/vdrn2.edb", 3).empty());
-  EXPECT_EQ(ReadFileBytes(out + "/im01.edb"), ReadFileBytes(CardFile()));
+  EXPECT_EQ(CardRows(out + "/im01.edb"), (Rows{{"名声卡", "1", "1"}}));
   const auto state = Records(out + "/vdrn.edb", 12);
   ASSERT_EQ(state.size(), 1u);
   EXPECT_EQ(AsTexts(state)[0], (std::vector<std::string>{"1000", "1000", "1", "100", "100", "100", "1", "150", "0",
@@ -739,7 +739,7 @@ TEST_F(SavesTest, TheGamesOwnSavesAtTheEdgesOfPlayLoadBack) {
 TEST_F(SavesTest, ALoadWhoseCardsCannotBeWrittenIsRefused) {
   StartGame();
   WriteCards({"健康卡", "时光卡"});
-  const std::string savedCards = ReadFileBytes(CardFile());
+  const Rows savedCards = CardRows(CardFile());
   const std::string file = SaveFile("cards.sav");
   Save(file);
   WriteCards({"天使卡"});
@@ -763,7 +763,7 @@ TEST_F(SavesTest, ALoadWhoseCardsCannotBeWrittenIsRefused) {
   player_->ClearRecords();
   Load(file);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
-  EXPECT_EQ(ReadFileBytes(CardFile()), savedCards);
+  EXPECT_EQ(CardRows(CardFile()), savedCards);
   EXPECT_EQ(Money, 1000);
 }
 

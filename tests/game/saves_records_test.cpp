@@ -1,0 +1,219 @@
+// The player's cards cross a save and a load as records, a save reported as
+// made always loads, and a refused load leaves nothing behind.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "saves_fixture.h"
+
+namespace {
+
+// What a save may unpack to in all.
+constexpr uintmax_t MostUnpacked = 4u << 20;
+// A card table of a few cards, as the game writes it, stays far below this.
+constexpr uintmax_t SmallCardFile = 64u << 10;
+
+class SavedRecordsTest : public SavesTest {
+ protected:
+  // A save of the game's own kind, its tables and cards changed by `more`.
+  std::string CraftSave(const std::string& name, const std::vector<std::vector<Value>>& cards,
+                        const std::function<void(const std::string&)>& more = {}) {
+    return Craft(name, [&](const std::string& f) {
+      WriteTable(f + "/vdrn.edb", StateTableFields, {{5, 6, 3, 90, 90, 90, 1, 150, 0, 0, 30, 1.2f}});
+      WriteTable(f + "/vdrn1.edb", MarketTableFields, {{"货1", 5}});
+      WriteTable(f + "/vdrn2.edb", StockTableFields, {{"货1", 5, 1}});
+      WriteTable(f + "/im01.edb", OwnedCardsTableFields, cards);
+      if (more) more(f);
+    });
+  }
+
+  // The table grown to `bytes` or just below by free pages: a dropped blob's.
+  static void PadWithFreePages(const std::string& table, uintmax_t bytes) {
+    const uintmax_t now = fs::file_size(table);
+    ASSERT_GT(bytes, now + 8192);
+    const uintmax_t blob = ((bytes - now) / 4096 - 2) * 4092;
+    EditTable(table, "INSERT INTO records(id, deleted, f1, f2, f3) VALUES(999, 0, zeroblob(" + std::to_string(blob) +
+                         "), 1, 1); DELETE FROM records WHERE id = 999");
+    ASSERT_LE(fs::file_size(table), bytes);
+    ASSERT_GT(fs::file_size(table), bytes - 4 * 4096);
+  }
+};
+
+// A save whose card table is padded to the archive's limit loads, but only
+// its records come along: the card file stays small, and every later save
+// of the game's own loads.
+TEST_F(SavedRecordsTest, PaddedCardsBringTheirRecordsAndNothingElse) {
+  StartGame();
+  const std::string padded = CraftSave("padded", {{"时光卡", 2, 5}, {"名声卡", 1, 1}}, [](const std::string& f) {
+    uintmax_t tables = 0;
+    for (const char* t : {"vdrn.edb", "vdrn1.edb", "vdrn2.edb"}) {
+      // Small pages leave the most room for the cards.
+      EditTable(f + "/" + t, "PRAGMA page_size = 512; VACUUM");
+      tables += fs::file_size(f + "/" + t);
+    }
+    PadWithFreePages(f + "/im01.edb", MostUnpacked - tables);
+  });
+  const Rows cards = {{"时光卡", "2", "5"}, {"名声卡", "1", "1"}};
+  Load(padded);
+  ASSERT_EQ(player_->Messages(), std::vector<std::string>{});
+  EXPECT_EQ(CardRows(CardFile()), cards);
+  EXPECT_LT(fs::file_size(CardFile()), SmallCardFile);
+
+  // A card file padded in place, as one left by an earlier version, is not
+  // carried into a save either.
+  for (const char* when : {"after the padded load", "from a padded card file"}) {
+    SCOPED_TRACE(when);
+    if (std::string(when) == "from a padded card file") PadWithFreePages(CardFile(), MostUnpacked);
+    Journey();
+    const std::string own = SaveFile(std::string("own-") + when + ".sav");
+    player_->ClearRecords();
+    Save(own);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+    const std::string out = folder_ + "/out";
+    Unpack(own, out);
+    EXPECT_LT(fs::file_size(out + "/im01.edb"), SmallCardFile);
+    WriteCards({"天使卡"});
+    player_->ClearRecords();
+    Load(own);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{Question});
+    EXPECT_EQ(CardRows(CardFile()), cards);
+  }
+}
+
+// Whatever keeps the cards from being read, or the save from loading, the
+// save says it failed and the file the player chose keeps its earlier save.
+TEST_F(SavedRecordsTest, ASaveItsLoadWouldRefuseFailsAndKeepsTheEarlierFile) {
+  StartGame();
+  const std::string dat = folder_ + "/dat";
+  using Save = std::function<void()>;
+  struct Case {
+    const char* what;
+    std::function<void(const Save&)> around;  // spoils the game for the save, and mends it
+  };
+  const Case cases[] = {
+      {"the cards' folder cannot be searched",
+       [&](const Save& save) {
+         LockedOut locked(dat);
+         save();
+       }},
+      {"the card file emptied",
+       [&](const Save& save) {
+         ASSERT_TRUE(WriteFileBytes(CardFile(), ""));
+         save();
+       }},
+      {"the card file replaced by text",
+       [&](const Save& save) {
+         ASSERT_TRUE(WriteFileBytes(CardFile(), "no table, just text"));
+         save();
+       }},
+      {"a card held no times",
+       [&](const Save& save) {
+         WriteTable(CardFile(), OwnedCardsTableFields, {{"名声卡", 0, 1}});
+         save();
+       }},
+      {"a game past its last day",
+       [&](const Save& save) {
+         Day = 40;
+         save();
+         Day = 3;
+       }},
+  };
+  const std::string file = SaveFile("kept.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Set({1000, 1000, 3, 70, 61, 82, 2, 250, 0, 0, 30, Bits(1.2f)});
+    WriteCards({"健康卡", "时光卡"});
+    SavesTest::Save(file);
+    const std::string earlier = ReadFileBytes(file);
+    player_->ClearRecords();
+    c.around([&] { SavesTest::Save(file); });
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
+    EXPECT_TRUE(ReadFileBytes(file) == earlier);
+    EXPECT_FALSE(fs::exists(LoadWork()));
+    EXPECT_EQ(CurrentDirectory(), folder_);
+
+    // Once the cards can be read again, the save is made and loads.
+    WriteCards({"健康卡", "时光卡"});
+    SavesTest::Save(file);
+    Set({1, 1, 2, 1, 1, 1, 1, 150, 0, 0, 30, Bits(1.2f)});
+    WriteCards({});
+    player_->ClearRecords();
+    Load(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{Question});
+    EXPECT_EQ(CardRows(CardFile()), (Rows{{"健康卡", "1", "1"}, {"时光卡", "1", "1"}}));
+    EXPECT_EQ(Day, 3);
+  }
+}
+
+// Counts no writer leaves: a card held once or more is the only kind there is.
+TEST_F(SavedRecordsTest, ASaveHoldingACardNoTimesOrLessIsRefused) {
+  StartGame();
+  WriteCards({"升级卡"});
+  const std::string cards = ReadFileBytes(CardFile());
+  for (int held : {0, -1}) {
+    SCOPED_TRACE(held);
+    const std::string file = CraftSave("held" + std::to_string(held), {{"时光卡", 2, 5}, {"名声卡", held, 1}});
+    player_->ClearRecords();
+    FailedLoad(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
+    EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
+    EXPECT_EQ(Day, 1);
+  }
+}
+
+// Whatever the load refuses after unpacking, nothing of the save stays in
+// the temporary folder; and it unpacks into a real folder of the player's
+// only, never where a link in its place points.
+TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
+  StartGame();
+  WriteCards({"升级卡"});
+  const std::string cards = ReadFileBytes(CardFile());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> spoil;
+  };
+  const Case cases[] = {
+      {"day 40 of 30", [](const std::string& f) { EditTable(f + "/vdrn.edb", "UPDATE records SET f3 = 40"); }},
+      {"a table in WAL mode", [](const std::string& f) { EditTable(f + "/vdrn2.edb", "PRAGMA journal_mode = WAL"); }},
+      {"an index no table of the game has",
+       [](const std::string& f) { EditTable(f + "/vdrn1.edb", "CREATE INDEX extra ON records(f1)"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = CraftSave(std::string("refused-") + c.what, {{"名声卡", 1, 1}}, [&](const std::string& f) {
+      c.spoil(f);
+      fs::remove(f + "/vdrn2.edb-wal");
+      fs::remove(f + "/vdrn2.edb-shm");
+    });
+    player_->ClearRecords();
+    FailedLoad(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
+    EXPECT_FALSE(fs::exists(LoadWork()));
+    EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
+  }
+
+  // A good save, with a link planted where the load unpacks.
+  const std::string good = CraftSave("good", {{"名声卡", 1, 1}});
+  const std::string elsewhere = folder_ + "/elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, LoadWork());
+  player_->ClearRecords();
+  FailedLoad(good);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
+  EXPECT_EQ(Day, 1);
+  // Gone, the link leaves the load as it was.
+  fs::remove(LoadWork());
+  player_->ClearRecords();
+  Load(good);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+  EXPECT_EQ(Day, 3);
+}
+
+}  // namespace
