@@ -161,6 +161,15 @@ TEST_F(Archive, UnpackTakesOnlyAnEmptyFolder) {
   }
   fs::create_directory(folder / "vdrn1/sub");
   EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / "vdrn1", SaveNames), 1);
+
+  // An empty folder reached through a link, with or without a final
+  // separator, is not the folder asked for.
+  fs::create_directory(folder / "elsewhere");
+  fs::create_directory_symlink(folder / "elsewhere", folder / "link");
+  for (const std::string link : {"link", "link/"}) {
+    EXPECT_NE(DecompressToFolder(folder / "game.sav", folder / link, SaveNames), 1) << link;
+    EXPECT_TRUE(FolderNames(folder / "elsewhere").empty()) << link;
+  }
 }
 
 // Damages the stored bytes of the archive's last member: its CRC no longer
