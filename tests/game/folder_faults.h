@@ -36,19 +36,18 @@ class FolderModesObeyed {
   __user_cap_data_struct saved_[2] = {};
 };
 
-// Nothing can be added to the folder or removed from it while this lives;
-// its files keep their own modes.
-class ReadOnlyFolder {
+// The file or folder has the mode while this lives, and the player meets
+// it as its owner does; then it has its own mode again.
+class ModeWhile {
  public:
-  explicit ReadOnlyFolder(std::string path) : path_(std::move(path)) {
+  ModeWhile(std::string path, mode_t mode) : path_(std::move(path)) {
     struct stat st;
     if (stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
-    EXPECT_EQ(chmod(path_.c_str(), 0555), 0) << path_;
-    EXPECT_FALSE(std::ofstream(path_ + "/probe")) << "the folder must be read-only for this test";
+    EXPECT_EQ(chmod(path_.c_str(), mode), 0) << path_;
   }
-  ~ReadOnlyFolder() { chmod(path_.c_str(), mode_); }
-  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+  ~ModeWhile() { chmod(path_.c_str(), mode_); }
+  ModeWhile(const ModeWhile&) = delete;
+  ModeWhile& operator=(const ModeWhile&) = delete;
 
  private:
   FolderModesObeyed obeyed_;
@@ -56,23 +55,20 @@ class ReadOnlyFolder {
   mode_t mode_ = 0700;
 };
 
+// Nothing can be added to the folder or removed from it while this lives;
+// its files keep their own modes.
+class ReadOnlyFolder : public ModeWhile {
+ public:
+  explicit ReadOnlyFolder(const std::string& path) : ModeWhile(path, 0555) {
+    EXPECT_FALSE(std::ofstream(path + "/probe")) << "the folder must be read-only for this test";
+  }
+};
+
 // Nothing in the file or folder can be read, listed or searched while this
 // lives: it keeps its bytes, but the player cannot get at them.
-class LockedOut {
+class LockedOut : public ModeWhile {
  public:
-  explicit LockedOut(std::string path) : path_(std::move(path)) {
-    struct stat st;
-    if (stat(path_.c_str(), &st) == 0) mode_ = st.st_mode & 07777;
-    EXPECT_EQ(chmod(path_.c_str(), 0), 0) << path_;
-  }
-  ~LockedOut() { chmod(path_.c_str(), mode_); }
-  LockedOut(const LockedOut&) = delete;
-  LockedOut& operator=(const LockedOut&) = delete;
-
- private:
-  FolderModesObeyed obeyed_;
-  std::string path_;
-  mode_t mode_ = 0700;
+  explicit LockedOut(const std::string& path) : ModeWhile(path, 0) {}
 };
 
 // The folder's contents moved onto a small memory disk mounted over it and

@@ -150,23 +150,8 @@ TEST_F(SavedRecordsTest, ASaveItsLoadWouldRefuseFailsAndKeepsTheEarlierFile) {
   }
 }
 
-// Counts no writer leaves: a card held once or more is the only kind there is.
-TEST_F(SavedRecordsTest, ASaveHoldingACardNoTimesOrLessIsRefused) {
-  StartGame();
-  WriteCards({"升级卡"});
-  const std::string cards = ReadFileBytes(CardFile());
-  for (int held : {0, -1}) {
-    SCOPED_TRACE(held);
-    const std::string file = CraftSave("held" + std::to_string(held), {{"时光卡", 2, 5}, {"名声卡", held, 1}});
-    player_->ClearRecords();
-    FailedLoad(file);
-    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
-    EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
-    EXPECT_EQ(Day, 1);
-  }
-}
-
-// Whatever the load refuses after unpacking, nothing of the save stays in
+// Whatever the load refuses after unpacking, the game and its cards stay as
+// they were and nothing of the save stays in
 // the temporary folder; and it unpacks into a real folder of the player's
 // only, never where a link in its place points.
 TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
@@ -178,6 +163,9 @@ TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
     std::function<void(const std::string&)> spoil;
   };
   const Case cases[] = {
+      // Every writer removes a kind with its last card.
+      {"a card held no times", [](const std::string& f) { EditTable(f + "/im01.edb", "UPDATE records SET f2 = 0"); }},
+      {"a card held -1 times", [](const std::string& f) { EditTable(f + "/im01.edb", "UPDATE records SET f2 = -1"); }},
       {"day 40 of 30", [](const std::string& f) { EditTable(f + "/vdrn.edb", "UPDATE records SET f3 = 40"); }},
       {"a table in WAL mode", [](const std::string& f) { EditTable(f + "/vdrn2.edb", "PRAGMA journal_mode = WAL"); }},
       {"an index no table of the game has",
@@ -195,6 +183,7 @@ TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
     EXPECT_FALSE(fs::exists(LoadWork()));
     EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
+    EXPECT_EQ(Day, 1);
   }
 
   // A good save, with a link planted where the load unpacks.
