@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "saves_fixture.h"
+#include "sqlite_side_files.h"
 
 namespace {
 
@@ -83,6 +84,23 @@ TEST_F(SavedRecordsTest, PaddedCardsBringTheirRecordsAndNothingElse) {
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{Question});
     EXPECT_EQ(CardRows(CardFile()), cards);
   }
+}
+
+// The cards a save holds are those the card file holds once the write a
+// crash cut short is undone, as the next card routine would find them.
+TEST_F(SavedRecordsTest, ACardFileACrashLeftIsReadAsItsJournalRestoresIt) {
+  StartGame();
+  WriteCards({"健康卡"});
+  const std::string before = ReadFileBytes(CardFile());
+  WriteCards({"健康卡", "时光卡", "天使卡"});
+  ASSERT_TRUE(WriteFileBytes(CardFile() + "-journal", CrashJournal(before, ReadFileBytes(CardFile()))));
+  const std::string file = SaveFile("crash.sav");
+  Save(file);
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+  const std::string out = folder_ + "/out";
+  Unpack(file, out);
+  EXPECT_EQ(CardRows(out + "/im01.edb"), (Rows{{"健康卡", "1", "1"}}));
+  EXPECT_EQ(CardRows(CardFile()), (Rows{{"健康卡", "1", "1"}}));
 }
 
 // Whatever keeps the cards from being read, or the save from loading, the

@@ -35,6 +35,31 @@ inline std::string HotJournal(uint32_t pages, const std::string& super = "") {
   return journal + magic;
 }
 
+// The rollback journal a crash leaves in the middle of a write that took a
+// table of 4096-byte pages from `before` to `after`: it holds every page the
+// write changed as it was, and SQLite plays it back on the next open.
+inline std::string CrashJournal(const std::string& before, const std::string& after) {
+  using sqlite_side_files::PutBigEndian;
+  constexpr uint32_t page = 4096, nonce = 0x5eed;
+  std::string records;
+  uint32_t count = 0;
+  for (size_t at = 0; at < before.size(); at += page) {
+    const std::string old = before.substr(at, page);
+    if (after.compare(at, page, old) == 0) continue;
+    PutBigEndian(records, static_cast<uint32_t>(at / page + 1));
+    records += old;
+    uint32_t sum = nonce;
+    for (int i = static_cast<int>(page) - 200; i > 0; i -= 200)
+      sum += static_cast<unsigned char>(old[static_cast<size_t>(i)]);
+    PutBigEndian(records, sum);
+    ++count;
+  }
+  std::string journal = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+  for (uint32_t v : {count, nonce, static_cast<uint32_t>(before.size() / page), 512u, page}) PutBigEndian(journal, v);
+  journal.resize(512, '\0');
+  return journal + records;
+}
+
 // Turns the table file to WAL mode; a non-empty `change` is left in the log
 // "<table>-wal" beside it, not in the table. False when SQLite refuses.
 inline bool ToWalMode(const std::string& table, const std::string& change) {
