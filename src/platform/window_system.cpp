@@ -1,12 +1,10 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the owner of a modal one, the file dialog.
-#include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -58,55 +56,6 @@ void WriteOwner(QWidget* modal) {
                       XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
   xcb_flush(c);
 }
-
-// The name the running window manager gives itself, "" without one.
-std::string WindowManagerName(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr), &free);
-    if (!reply) return std::string();
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
-  };
-  const std::string check = read(root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-  if (check.size() != sizeof(xcb_window_t)) return "";
-  xcb_window_t manager;
-  std::memcpy(&manager, check.data(), sizeof manager);
-  return read(manager, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
-}
-
-// Window managers take minimise from a dialog through the Motif hint Qt
-// writes, except Openbox, which offers it on every dialog and on no toolbar,
-// but gives a new toolbar no focus. There, once it has the focus, the window
-// is named a toolbar first: it keeps its title and close box.
-void NameToolbar(QWidget* window) {
-  xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId() || WindowManagerName(c) != "Openbox") return;
-  // The program has one connection: its atoms are asked for once.
-  static const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
-  static const std::array<xcb_atom_t, 2> types{Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                               Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
-  if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) return;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()), property,
-                      XCB_ATOM_ATOM, 32, static_cast<uint32_t>(types.size()), types.data());
-  WriteOwner(window);
-}
-
-class ToolbarOnceActive : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate) {
-      NameToolbar(static_cast<QWidget*>(watched));
-      watched->removeEventFilter(this);
-      deleteLater();
-    }
-    return false;
-  }
-};
 
 }  // namespace
 
@@ -179,18 +128,34 @@ void BelongTo(QWidget* modal, QWidget* owner) {
     owner->window()->winId();
     modal->windowHandle()->setTransientParent(owner->window()->windowHandle());
   }
-  if (X11Connection()) modal->installEventFilter(new ToolbarOnceActive(modal));
+  if (X11Connection()) HandActivationToModal();
 }
 
 void OwnerShown(QWidget* modal) { WriteOwner(modal); }
 
-bool LeftButtonHeld() {
+void ShowAgain(QWidget* window) {
+  if (window->isMinimized()) window->showNormal();
+  else if (window->isHidden()) window->show();
+  window->raise();
+  window->activateWindow();
+  // Qt's own request names the program as its source, which window managers
+  // may refuse, and it does not bring back a window the desktop hid without
+  // telling Qt (show desktop). A taskbar's request does both.
   xcb_connection_t* c = X11Connection();
-  if (!c) return true;
+  if (!c || !window->internalWinId()) return;
+  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+  if (active == XCB_ATOM_NONE) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> pointer(
-      xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr), &free);
-  return !pointer || (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window->internalWinId());
+  event.type = active;
+  event.data.data32[0] = 2;  // a pager or taskbar
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
 }
 
 }  // namespace ui

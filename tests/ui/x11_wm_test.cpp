@@ -1,6 +1,6 @@
 // Under a real window manager (ctest runs this under Xvfb, the tests start
-// Openbox there): the modal windows stay above the window they belong to and
-// offer no minimise, and the main window moves only when dragged.
+// Openbox there): the modal windows stay above the window they belong to,
+// and the main window moves only when dragged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,8 +65,8 @@ const ModalCase modalCases[] = {
 };
 
 // Clicked, the main window stays below the modal window, which names it its
-// owner; the modal window offers no minimise, the main window does.
-TEST_P(ModalWindowTest, StaysAboveTheMainWindowClickedAndOffersNoMinimise) {
+// owner.
+TEST_P(ModalWindowTest, StaysAboveTheMainWindowClicked) {
   const ModalCase& c = GetParam();
   Start();
   std::optional<xcb_window_t> main;
@@ -86,7 +86,6 @@ TEST_P(ModalWindowTest, StaysAboveTheMainWindowClickedAndOffersNoMinimise) {
   ClickAt(*main, 100, 450);  // the goods on sale
   EXPECT_TRUE(HoldsFor([&] { return Above(*modal, *main); }, 1500ms)) << "buried by the main window";
 
-  EXPECT_TRUE(WaitFor([&] { return !Allows(*modal, "_NET_WM_ACTION_MINIMIZE"); }, 5s)) << "offers minimise";
   EXPECT_TRUE(Allows(*modal, "_NET_WM_ACTION_CLOSE"));
   EXPECT_TRUE(Allows(*main, "_NET_WM_ACTION_MINIMIZE"));
 }
