@@ -120,8 +120,8 @@ void ClearSystemTitle(QWidget* window);
 void BelongTo(QWidget* modal, QWidget* owner);
 // The owner of the shown modal window has been shown after it.
 void OwnerShown(QWidget* modal);
-// Restored, shown, raised and given the keyboard focus, whatever the desktop
-// did to it.
+// Restored, mapped, raised and given the keyboard focus, whatever the
+// desktop did to it.
 void ShowAgain(QWidget* window);
 
 // window_show.cpp: the shown window a modal window opened now belongs to,

@@ -99,6 +99,9 @@ void WindowWidget::mousePressEvent(QMouseEvent* e) {
   QPoint at = e->position().toPoint();
   int keys = KeyState(e->modifiers());
   pressedAt_ = e->globalPosition().toPoint();
+  // A drag whose release went astray ends here; the press may start another.
+  dragFrom_.reset();
+  following_ = false;
   FromQt([&] { PressWindow(role_, at.x(), at.y(), keys); });
 }
 

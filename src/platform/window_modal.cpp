@@ -38,7 +38,8 @@ QWidget* TopModal() {
   if (QWidget* box = QApplication::activeModalWidget()) return box;
   const WinRec* top = nullptr;
   for (auto& rec : LoadedWindows()) {
-    if (!rec->modal || !rec->shown || rec->closed || !rec->widget) continue;
+    // One the game itself hid stays hidden.
+    if (!rec->modal || !rec->shown || rec->closed || !rec->widget || rec->widget->isHidden()) continue;
     if (!top || rec->shownOrder > top->shownOrder) top = rec.get();
   }
   return top ? top->widget.data() : nullptr;

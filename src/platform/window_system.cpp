@@ -135,11 +135,10 @@ void OwnerShown(QWidget* modal) { WriteOwner(modal); }
 
 void ShowAgain(QWidget* window) {
   if (window->isMinimized()) window->showNormal();
-  else if (window->isHidden()) window->show();
   window->raise();
   window->activateWindow();
   // Qt's own request names the program as its source, which window managers
-  // may refuse, and it does not bring back a window the desktop hid without
+  // may refuse, and it does not map again a window the desktop hid without
   // telling Qt (show desktop). A taskbar's request does both.
   xcb_connection_t* c = X11Connection();
   if (!c || !window->internalWinId()) return;
