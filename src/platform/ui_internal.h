@@ -123,6 +123,13 @@ void OwnerShown(QWidget* modal);
 // Restored, mapped, raised and given the keyboard focus, whatever the
 // desktop did to it.
 void ShowAgain(QWidget* window);
+// Whether the window system shows the top-level window now, and whether it
+// has the keyboard focus; on the screen and not focused where it cannot tell.
+bool OnScreen(QWidget* window);
+bool HasFocus(QWidget* window);
+// Calls back with the top-level window each time the window system gives it
+// the keyboard focus, even one Qt deems active already (X11 only).
+void WatchSystemFocus(std::function<void(QWidget*)> focused);
 
 // window_show.cpp: the shown window a modal window opened now belongs to,
 // not counting the pop-ups that belong to a window themselves; null when

@@ -10,28 +10,6 @@
 namespace ui {
 namespace {
 
-// Keeps input from the windows a modal window blocks, as the window system
-// disables them; unlike Qt's application modality it leaves windows opened
-// later usable.
-class ModalInputFilter : public QObject {
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress:
-      case QEvent::MouseButtonRelease:
-      case QEvent::MouseButtonDblClick:
-      case QEvent::Wheel:
-      case QEvent::KeyPress:
-      case QEvent::KeyRelease:
-        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) return true;
-        break;
-      default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-};
-
 // The window the player must answer first: a system box or file chooser
 // (Qt's own modality) over any of the game's modal windows.
 QWidget* TopModal() {
@@ -52,57 +30,119 @@ bool Within(const QWidget* window, const QWidget* top) {
   return false;
 }
 
+// Whether the top-level window is one the topmost modal window blocks.
+bool Blocked(const QWidget* window, const QWidget* top) {
+  return window && window->isWindow() && top && !Within(window, top) &&
+         (QApplication::activeModalWidget() || BlockedBy(window));
+}
+
 // A minimised or hidden modal window would leave the player a game that
 // takes no input and nothing to click: as the window system does for a
-// disabled window, the activation goes on to the modal window.
+// disabled window, the activation of a window it blocks goes on to it.
 class ActivationToModal : public QObject {
+ public:
+  // A moment later, and only if the blocked window is still on the screen:
+  // show desktop may pass it the focus on the way to hiding it. Asked once
+  // more if the focus stays on it, as a window manager may answer requests
+  // out of turn.
+  void HandOver(QWidget* blocked) {
+    if (pending_ || TooOften()) return;
+    pending_ = true;
+    QTimer::singleShot(100, this, [this, blocked = QPointer<QWidget>(blocked)] {
+      pending_ = false;
+      QWidget* top = TopModal();
+      if (!top || !blocked || !OnScreen(blocked) || HasFocus(top)) return;
+      ShowAgain(top);
+      QTimer::singleShot(250, this, [this, blocked] {
+        if (blocked && Blocked(blocked, TopModal()) && HasFocus(blocked)) HandOver(blocked);
+      });
+    });
+  }
+
+  void Activated(QWidget* window) {
+    if (Blocked(window, TopModal())) HandOver(window);
+  }
+
+  void Pressed(QWidget* window) {
+    given_up_ = false;
+    since_.invalidate();
+    HandOver(window);
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
-      auto* window = static_cast<QWidget*>(watched);
-      QWidget* top = TopModal();
-      const bool blocked = window->isWindow() && top && !Within(window, top) &&
-                           (QApplication::activeModalWidget() || BlockedBy(window));
-      if (blocked && !TooOften()) {
-        QTimer::singleShot(0, top, [top = QPointer<QWidget>(top)] {
-          if (top && top == TopModal()) ShowAgain(top);
-        });
-      }
-    }
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) Activated(static_cast<QWidget*>(watched));
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  // A desktop that keeps handing the activation back is not fought forever.
+  // A window manager that keeps taking the activation back is not fought
+  // forever: past ten hand-overs in a second, only the player's next click
+  // on a blocked window starts them again.
   bool TooOften() {
     if (!since_.isValid() || since_.elapsed() > 1000) {
       since_.start();
       count_ = 0;
     }
-    return ++count_ > 4;
+    if (++count_ > 10) given_up_ = true;
+    return given_up_;
   }
 
   QElapsedTimer since_;
   int count_ = 0;
+  bool given_up_ = false;
+  bool pending_ = false;
 };
 
-bool& Handing() {
-  static bool handing = false;
-  return handing;
+// Null until a modal window is shown on X11.
+ActivationToModal*& Handover() {
+  static ActivationToModal* handover = nullptr;
+  return handover;
 }
+
+// Keeps input from the windows a modal window blocks, as the window system
+// disables them; unlike Qt's application modality it leaves windows opened
+// later usable.
+class ModalInputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        // The window clicked may well have the activation already: no
+        // activation comes to hand over.
+        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) {
+          if (Handover()) Handover()->Pressed(static_cast<QWidget*>(watched)->window());
+          return true;
+        }
+        break;
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) return true;
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
 void HandActivationToModal() {
-  if (Handing()) return;
-  Handing() = true;
-  auto* filter = new ActivationToModal;
-  filter->setParent(qApp);
-  qApp->installEventFilter(filter);
+  if (Handover()) return;
+  Handover() = new ActivationToModal;
+  Handover()->setParent(qApp);
+  qApp->installEventFilter(Handover());
+  // Qt tells of an activation only when the active window changes: a window
+  // it deems active already may be given the focus again.
+  WatchSystemFocus([](QWidget* window) { Handover()->Activated(window); });
 }
 
 void ActivateTopModal() {
-  if (!Handing()) return;
+  if (!Handover()) return;
   if (QWidget* top = TopModal()) ShowAgain(top);
 }
 

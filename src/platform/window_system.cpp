@@ -1,6 +1,8 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the owner of a modal one, the file dialog.
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -56,6 +58,25 @@ void WriteOwner(QWidget* modal) {
                       XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
   xcb_flush(c);
 }
+
+class FocusWatch : public QAbstractNativeEventFilter {
+ public:
+  explicit FocusWatch(std::function<void(QWidget*)> focused) : focused_(std::move(focused)) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+    // Only the window itself, not the pointer's way through it.
+    if (focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) return false;
+    QWidget* window = QWidget::find(static_cast<WId>(focus->event));
+    if (window && window->isWindow()) focused_(window);
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> focused_;
+};
 
 }  // namespace
 
@@ -132,6 +153,30 @@ void BelongTo(QWidget* modal, QWidget* owner) {
 }
 
 void OwnerShown(QWidget* modal) { WriteOwner(modal); }
+
+bool OnScreen(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return true;
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+      xcb_get_window_attributes_reply(
+          c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window->internalWinId())), nullptr),
+      &free);
+  return !attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool HasFocus(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return false;
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
+  return focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
+}
+
+void WatchSystemFocus(std::function<void(QWidget*)> focused) {
+  if (!X11Connection()) return;
+  // Lives as long as the program.
+  qApp->installNativeEventFilter(new FocusWatch(std::move(focused)));
+}
 
 void ShowAgain(QWidget* window) {
   if (window->isMinimized()) window->showNormal();

@@ -37,22 +37,7 @@ constexpr int SettingsWidth = 393, SettingsHeight = 237, MessageWidth = 399, Mes
 constexpr int FileChooserWidth = 720;
 
 class DesktopTest : public RealProgramTest {
- protected:
-  static void TearDownTestSuite() { StopWindowManager(); }
-
-  // The window manager this test runs under, started once for the tests
-  // that share it.
-  void Use(const WindowManager& manager) {
-    if (running_ == manager.name) return;
-    StopWindowManager();
-    running_ = manager.name;
-    if (manager.command.empty()) return;
-    windowManager_ = Spawn(manager.command, "", true);
-    ASSERT_GT(windowManager_, 0) << manager.name;
-    ASSERT_TRUE(WaitFor([&] { return !x_.Values(x_.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
-        << manager.name << " does not manage the screen";
-  }
-
+ public:
   static void StopWindowManager() {
     running_.clear();
     if (windowManager_ <= 0) return;
@@ -62,6 +47,20 @@ class DesktopTest : public RealProgramTest {
     // The next one's is then waited for, not a stale one's.
     X11 x;
     x.Forget("_NET_SUPPORTING_WM_CHECK");
+  }
+
+ protected:
+  // The window manager this test runs under, started once for all the tests
+  // that share it: one just started may still be settling in.
+  void Use(const WindowManager& manager) {
+    if (running_ == manager.name) return;
+    StopWindowManager();
+    running_ = manager.name;
+    if (manager.command.empty()) return;
+    windowManager_ = Spawn(manager.command, "", true);
+    ASSERT_GT(windowManager_, 0) << manager.name;
+    ASSERT_TRUE(WaitFor([&] { return !x_.Values(x_.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
+        << manager.name << " does not manage the screen";
   }
 
   // Whether the window is stacked above the other.
@@ -117,6 +116,13 @@ class DesktopTest : public RealProgramTest {
 std::string DesktopTest::running_;
 pid_t DesktopTest::windowManager_ = -1;
 
+class WindowManagerStopped : public ::testing::Environment {
+ public:
+  void TearDown() override { DesktopTest::StopWindowManager(); }
+};
+
+const auto* const stopped = ::testing::AddGlobalTestEnvironment(new WindowManagerStopped);
+
 // ---- under a window manager ----
 
 class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<WindowManager> {
@@ -130,6 +136,8 @@ class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<Win
 // Show desktop hides every window; the main window brought back brings back
 // the modal window that blocks it.
 TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
+  // Left on by an earlier test, it would not hide the windows now.
+  x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {0});
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
