@@ -7,7 +7,8 @@ packages=(
   libsqlite3-dev sqlite3 libzip-dev libsdl2-mixer-dev libsimpleini-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-liberation fonts-wqy-microhei
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick
+  openbox xfwm4 icewm dbus-daemon xserver-xorg-core xserver-xorg-video-dummy
 )
 missing=()
 for p in "${packages[@]}"; do

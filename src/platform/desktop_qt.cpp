@@ -89,6 +89,8 @@ void QtDesktop::RunModal(WinRec& window) {
   QEventLoop loop;
   LoopScope scope(window, &loop);
   loop.exec(QEventLoop::DialogExec);
+  // The desktop may hand the focus to a window the one beneath still blocks.
+  ActivateTopModal();
 }
 
 void QtDesktop::WindowShown(WinRec& window) {
@@ -134,6 +136,7 @@ int QtDesktop::MessageBox(const std::string& text, int style) {
   SetUpMessageBox(box, text, style);
   BelongTo(&box, TopOwner());
   box.exec();
+  ActivateTopModal();
   return MessageBoxAnswer(box, style);
 }
 
@@ -165,7 +168,9 @@ std::optional<std::string> QtDesktop::ChooseFile(const FileDialogSetup& setup) {
   QFileDialog box(owner);
   SetUpFileDialog(box, setup);
   BelongTo(&box, owner);
-  if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+  const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
+  ActivateTopModal();
+  if (!chosen) return std::nullopt;
   return box.selectedFiles().front().toStdString();
 }
 

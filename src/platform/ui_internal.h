@@ -63,6 +63,12 @@ void CloseRecord(WinRec& window);
 void BlockWindowsBehind(WinRec& modal, QWidget* creator);
 // The open modal window that takes input from this top-level widget, if any.
 std::shared_ptr<WinRec> BlockedBy(const QWidget* window);
+// From now on, a window a modal window blocks hands its activation to the
+// topmost modal window (on X11).
+void HandActivationToModal();
+// The topmost modal window is given the keyboard focus: a modal window above
+// it has closed.
+void ActivateTopModal();
 
 // window_build.cpp
 void BuildWindow(WinRec& window, QWidget* owner);
@@ -109,14 +115,21 @@ void SetUpFonts();
 // Keeps an empty window title empty on the desktop (X11 only).
 void ClearSystemTitle(QWidget* window);
 // Before its first show: the modal window is kept above its owner (none:
-// above no window in particular) and offers no minimise, which would leave
-// the player nothing to click.
+// above no window in particular), and activating a window it blocks brings
+// it back.
 void BelongTo(QWidget* modal, QWidget* owner);
 // The owner of the shown modal window has been shown after it.
 void OwnerShown(QWidget* modal);
-// Whether the window system still has the left button down; true where it
-// cannot tell.
-bool LeftButtonHeld();
+// Restored, mapped, raised and given the keyboard focus, whatever the
+// desktop did to it.
+void ShowAgain(QWidget* window);
+// Whether the window system shows the top-level window now, and whether it
+// has the keyboard focus; on the screen and not focused where it cannot tell.
+bool OnScreen(QWidget* window);
+bool HasFocus(QWidget* window);
+// Calls back with the top-level window each time the window system gives it
+// the keyboard focus, even one Qt deems active already (X11 only).
+void WatchSystemFocus(std::function<void(QWidget*)> focused);
 
 // window_show.cpp: the shown window a modal window opened now belongs to,
 // not counting the pop-ups that belong to a window themselves; null when

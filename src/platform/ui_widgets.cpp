@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QStyleHints>
 #include <QTextLayout>
-#include <QWindow>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -100,6 +99,9 @@ void WindowWidget::mousePressEvent(QMouseEvent* e) {
   QPoint at = e->position().toPoint();
   int keys = KeyState(e->modifiers());
   pressedAt_ = e->globalPosition().toPoint();
+  // A drag whose release went astray ends here; the press may start another.
+  dragFrom_.reset();
+  following_ = false;
   FromQt([&] { PressWindow(role_, at.x(), at.y(), keys); });
 }
 
@@ -110,34 +112,21 @@ void WindowWidget::MoveOnDrag() {
   windowFrom_ = pos();
 }
 
-void WindowWidget::FollowMouse() {
-  following_ = true;
-  grabOffset_ = QCursor::pos() - pos();
-  grabMouse();
-}
-
+// The window is moved here for the whole drag, not handed to the desktop's
+// own move: window managers start theirs from where the button went down,
+// so the window would jump back by what it had already followed.
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (dragFrom_ && (e->buttons() & Qt::LeftButton)) {
-    const QPoint travelled = e->globalPosition().toPoint() - *dragFrom_;
-    if (travelled.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
-    dragFrom_.reset();
-    // The window catches up with the pointer first: the desktop's move goes
-    // from where the pointer is now. Nor is the desktop asked once the button
-    // is up, as it would then move the window until the next click.
-    move(windowFrom_ + travelled);
-    if (!LeftButtonHeld()) return;
-    if (!windowHandle() || !windowHandle()->startSystemMove()) FollowMouse();
-    return;
-  }
-  if (!following_) return QWidget::mouseMoveEvent(e);
-  move(QCursor::pos() - grabOffset_);
+  if (!dragFrom_ || !(e->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(e);
+  const QPoint travelled = e->globalPosition().toPoint() - *dragFrom_;
+  if (!following_ && travelled.manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return;
+  following_ = true;
+  move(windowFrom_ + travelled);
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
   dragFrom_.reset();
-  if (!following_) return QWidget::mouseReleaseEvent(e);
   following_ = false;
-  releaseMouse();
+  QWidget::mouseReleaseEvent(e);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {

@@ -47,17 +47,15 @@ class WindowWidget : public QWidget {
 
  private:
   void ApplyShape();
-  void FollowMouse();
 
   std::string role_;
   AnimationPtr background_;
   AnimationPtr shapePicture_;
   QRgb shapeKey_ = 0;
   std::function<void()> afterFirstPaint_;
-  bool following_ = false;
-  QPoint grabOffset_;
+  bool following_ = false;  // dragged beyond the drag distance
   QPoint pressedAt_;
-  std::optional<QPoint> dragFrom_;  // the pointer at the press, until the drag starts
+  std::optional<QPoint> dragFrom_;  // the pointer at the press, while the drag lasts
   QPoint windowFrom_;
 };
 

@@ -1,11 +1,104 @@
-// A modal window takes the input of the windows shown before it.
+// A modal window takes the input and the activation of the windows shown
+// before it.
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "ui_internal.h"
 #include "ui_widgets.h"
 
 namespace ui {
 namespace {
+
+// The window the player must answer first: a system box or file chooser
+// (Qt's own modality) over any of the game's modal windows.
+QWidget* TopModal() {
+  if (QWidget* box = QApplication::activeModalWidget()) return box;
+  const WinRec* top = nullptr;
+  for (auto& rec : LoadedWindows()) {
+    // One the game itself hid stays hidden.
+    if (!rec->modal || !rec->shown || rec->closed || !rec->widget || rec->widget->isHidden()) continue;
+    if (!top || rec->shownOrder > top->shownOrder) top = rec.get();
+  }
+  return top ? top->widget.data() : nullptr;
+}
+
+bool Within(const QWidget* window, const QWidget* top) {
+  for (const QWidget* w = window; w; w = w->parentWidget()) {
+    if (w == top) return true;
+  }
+  return false;
+}
+
+// Whether the top-level window is one the topmost modal window blocks.
+bool Blocked(const QWidget* window, const QWidget* top) {
+  return window && window->isWindow() && top && !Within(window, top) &&
+         (QApplication::activeModalWidget() || BlockedBy(window));
+}
+
+// A minimised or hidden modal window would leave the player a game that
+// takes no input and nothing to click: as the window system does for a
+// disabled window, the activation of a window it blocks goes on to it.
+class ActivationToModal : public QObject {
+ public:
+  // A moment later, and only if the blocked window is still on the screen:
+  // show desktop may pass it the focus on the way to hiding it. Asked once
+  // more if the focus stays on it, as a window manager may answer requests
+  // out of turn.
+  void HandOver(QWidget* blocked) {
+    if (pending_ || TooOften()) return;
+    pending_ = true;
+    QTimer::singleShot(100, this, [this, blocked = QPointer<QWidget>(blocked)] {
+      pending_ = false;
+      QWidget* top = TopModal();
+      if (!top || !blocked || !OnScreen(blocked) || HasFocus(top)) return;
+      ShowAgain(top);
+      QTimer::singleShot(250, this, [this, blocked] {
+        if (blocked && Blocked(blocked, TopModal()) && HasFocus(blocked)) HandOver(blocked);
+      });
+    });
+  }
+
+  void Activated(QWidget* window) {
+    if (Blocked(window, TopModal())) HandOver(window);
+  }
+
+  void Pressed(QWidget* window) {
+    given_up_ = false;
+    since_.invalidate();
+    HandOver(window);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) Activated(static_cast<QWidget*>(watched));
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  // A window manager that keeps taking the activation back is not fought
+  // forever: past ten hand-overs in a second, only the player's next click
+  // on a blocked window starts them again.
+  bool TooOften() {
+    if (!since_.isValid() || since_.elapsed() > 1000) {
+      since_.start();
+      count_ = 0;
+    }
+    if (++count_ > 10) given_up_ = true;
+    return given_up_;
+  }
+
+  QElapsedTimer since_;
+  int count_ = 0;
+  bool given_up_ = false;
+  bool pending_ = false;
+};
+
+// Null until a modal window is shown on X11.
+ActivationToModal*& Handover() {
+  static ActivationToModal* handover = nullptr;
+  return handover;
+}
 
 // Keeps input from the windows a modal window blocks, as the window system
 // disables them; unlike Qt's application modality it leaves windows opened
@@ -15,6 +108,13 @@ class ModalInputFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
+        // The window clicked may well have the activation already: no
+        // activation comes to hand over.
+        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) {
+          if (Handover()) Handover()->Pressed(static_cast<QWidget*>(watched)->window());
+          return true;
+        }
+        break;
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
@@ -30,6 +130,21 @@ class ModalInputFilter : public QObject {
 };
 
 }  // namespace
+
+void HandActivationToModal() {
+  if (Handover()) return;
+  Handover() = new ActivationToModal;
+  Handover()->setParent(qApp);
+  qApp->installEventFilter(Handover());
+  // Qt tells of an activation only when the active window changes: a window
+  // it deems active already may be given the focus again.
+  WatchSystemFocus([](QWidget* window) { Handover()->Activated(window); });
+}
+
+void ActivateTopModal() {
+  if (!Handover()) return;
+  if (QWidget* top = TopModal()) ShowAgain(top);
+}
 
 void BlockWindowsBehind(WinRec& rec, QWidget* creator) {
   static ModalInputFilter* filter = nullptr;

@@ -16,8 +16,11 @@ uint64_t& ShownCounter() {
   return counter;
 }
 
-void Centre(QWidget* w) {
-  QScreen* screen = QGuiApplication::primaryScreen();
+// On the monitor that holds the owner, where the player is looking; without
+// one, on the primary monitor.
+void Centre(QWidget* w, const QWidget* owner = nullptr) {
+  QScreen* screen = owner ? QGuiApplication::screenAt(owner->frameGeometry().center()) : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   QRect area = screen->availableGeometry();
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
@@ -45,13 +48,15 @@ void Show(WinRec& rec) {
   WindowWidget* w = rec.widget;
   if (!w) return;
   QWidget* creator = rec.modal ? CreatorToShowBehind(rec) : nullptr;
+  QWidget* owner = nullptr;
   if (rec.modal) {
     // Kept above the window it was opened over.
-    QWidget* owner = TopOwner(&rec);
+    owner = TopOwner(&rec);
     BelongTo(w, owner ? owner : creator);
     BlockWindowsBehind(rec, creator);
   }
-  Centre(w);
+  // The creator shown behind is not on the screen yet.
+  Centre(w, owner);
   rec.shown = true;
   rec.shownOrder = ++ShownCounter();
   w->show();

@@ -1,12 +1,12 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the owner of a modal one, the file dialog.
-#include <QEvent>
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,53 +59,23 @@ void WriteOwner(QWidget* modal) {
   xcb_flush(c);
 }
 
-// The name the running window manager gives itself, "" without one.
-std::string WindowManagerName(xcb_connection_t* c) {
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  auto read = [c](xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 64), nullptr), &free);
-    if (!reply) return std::string();
-    return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                       static_cast<size_t>(xcb_get_property_value_length(reply.get())));
-  };
-  const std::string check = read(root, Atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
-  if (check.size() != sizeof(xcb_window_t)) return "";
-  xcb_window_t manager;
-  std::memcpy(&manager, check.data(), sizeof manager);
-  return read(manager, Atom(c, "_NET_WM_NAME"), Atom(c, "UTF8_STRING"));
-}
-
-// Window managers take minimise from a dialog through the Motif hint Qt
-// writes, except Openbox, which offers it on every dialog and on no toolbar,
-// but gives a new toolbar no focus. There, once it has the focus, the window
-// is named a toolbar first: it keeps its title and close box.
-void NameToolbar(QWidget* window) {
-  xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId() || WindowManagerName(c) != "Openbox") return;
-  // The program has one connection: its atoms are asked for once.
-  static const xcb_atom_t property = Atom(c, "_NET_WM_WINDOW_TYPE");
-  static const std::array<xcb_atom_t, 2> types{Atom(c, "_NET_WM_WINDOW_TYPE_TOOLBAR"),
-                                               Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")};
-  if (property == XCB_ATOM_NONE || types[0] == XCB_ATOM_NONE || types[1] == XCB_ATOM_NONE) return;
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()), property,
-                      XCB_ATOM_ATOM, 32, static_cast<uint32_t>(types.size()), types.data());
-  WriteOwner(window);
-}
-
-class ToolbarOnceActive : public QObject {
+class FocusWatch : public QAbstractNativeEventFilter {
  public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::WindowActivate) {
-      NameToolbar(static_cast<QWidget*>(watched));
-      watched->removeEventFilter(this);
-      deleteLater();
-    }
+  explicit FocusWatch(std::function<void(QWidget*)> focused) : focused_(std::move(focused)) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
+    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+    // Only the window itself, not the pointer's way through it.
+    if (focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) return false;
+    QWidget* window = QWidget::find(static_cast<WId>(focus->event));
+    if (window && window->isWindow()) focused_(window);
     return false;
   }
+
+ private:
+  std::function<void(QWidget*)> focused_;
 };
 
 }  // namespace
@@ -179,18 +149,57 @@ void BelongTo(QWidget* modal, QWidget* owner) {
     owner->window()->winId();
     modal->windowHandle()->setTransientParent(owner->window()->windowHandle());
   }
-  if (X11Connection()) modal->installEventFilter(new ToolbarOnceActive(modal));
+  if (X11Connection()) HandActivationToModal();
 }
 
 void OwnerShown(QWidget* modal) { WriteOwner(modal); }
 
-bool LeftButtonHeld() {
+bool OnScreen(QWidget* window) {
   xcb_connection_t* c = X11Connection();
-  if (!c) return true;
+  if (!c || !window->internalWinId()) return true;
+  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
+      xcb_get_window_attributes_reply(
+          c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window->internalWinId())), nullptr),
+      &free);
+  return !attributes || attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool HasFocus(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return false;
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
+  return focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
+}
+
+void WatchSystemFocus(std::function<void(QWidget*)> focused) {
+  if (!X11Connection()) return;
+  // Lives as long as the program.
+  qApp->installNativeEventFilter(new FocusWatch(std::move(focused)));
+}
+
+void ShowAgain(QWidget* window) {
+  if (window->isMinimized()) window->showNormal();
+  window->raise();
+  window->activateWindow();
+  // Qt's own request names the program as its source, which window managers
+  // may refuse, and it does not map again a window the desktop hid without
+  // telling Qt (show desktop). A taskbar's request does both.
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return;
+  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+  if (active == XCB_ATOM_NONE) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  std::unique_ptr<xcb_query_pointer_reply_t, decltype(&free)> pointer(
-      xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr), &free);
-  return !pointer || (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window->internalWinId());
+  event.type = active;
+  event.data.data32[0] = 2;  // a pager or taskbar
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
 }
 
 }  // namespace ui

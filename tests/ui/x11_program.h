@@ -69,18 +69,55 @@ class X11 {
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
   }
 
-  // The shown top-level window of the process with this size, if any.
-  std::optional<xcb_window_t> Shown(pid_t pid, int width, int height) {
+  // The shown top-level window of the process whose size passes the test,
+  // if any.
+  template <class SizeTest>
+  std::optional<xcb_window_t> ShownSized(pid_t pid, SizeTest fits) {
     for (xcb_window_t w : TopLevels()) {
-      Reply<xcb_get_window_attributes_reply_t> attrs(
-          xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &free);
-      if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE) continue;
+      if (!Viewable(w)) continue;
       Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &free);
-      if (!geometry || geometry->width != width || geometry->height != height) continue;
+      if (!geometry || !fits(geometry->width, geometry->height)) continue;
       if (Values(w, "_NET_WM_PID") != std::vector<uint32_t>{static_cast<uint32_t>(pid)}) continue;
       return w;
     }
     return std::nullopt;
+  }
+
+  // The shown top-level window of the process with this size, if any.
+  std::optional<xcb_window_t> Shown(pid_t pid, int width, int height) {
+    return ShownSized(pid, [&](int w, int h) { return w == width && h == height; });
+  }
+
+  bool Viewable(xcb_window_t w) {
+    Reply<xcb_get_window_attributes_reply_t> attrs(
+        xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, w), nullptr), &free);
+    return attrs && attrs->map_state == XCB_MAP_STATE_VIEWABLE;
+  }
+
+  // The window that has the keyboard focus.
+  xcb_window_t Focus() {
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr),
+                                             &free);
+    return focus ? focus->focus : static_cast<xcb_window_t>(XCB_NONE);
+  }
+
+  // A request to the window manager about the window, as a taskbar or pager
+  // sends it.
+  void AskWindowManager(xcb_window_t w, const char* type, std::vector<uint32_t> data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = Atom(type);
+    for (size_t i = 0; i < data.size() && i < 5; ++i) event.data.data32[i] = data[i];
+    xcb_send_event(c_, 0, Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c_);
+  }
+
+  void Forget(const char* property) {
+    xcb_delete_property(c_, Root(), Atom(property));
+    xcb_flush(c_);
   }
 
   // The window's place on the screen.
@@ -89,6 +126,12 @@ class X11 {
         xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, Root(), 0, 0), nullptr), &free);
     if (!at) return std::nullopt;
     return std::make_pair(static_cast<int>(at->dst_x), static_cast<int>(at->dst_y));
+  }
+
+  std::optional<std::pair<int, int>> Size(xcb_window_t w) {
+    Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &free);
+    if (!geometry) return std::nullopt;
+    return std::make_pair(static_cast<int>(geometry->width), static_cast<int>(geometry->height));
   }
 
   // What a window manager sends for Alt+F4 or its close box.
@@ -138,15 +181,24 @@ class X11 {
   xcb_connection_t* c_;
 };
 
-inline pid_t Spawn(const std::vector<std::string>& args, const std::string& folder = "") {
+// In a process group of its own, a program and all it starts can be ended
+// together.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::string& folder = "", bool ownGroup = false) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (ownGroup) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
   pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }

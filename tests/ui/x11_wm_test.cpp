@@ -1,10 +1,14 @@
-// Under a real window manager (ctest runs this under Xvfb, the tests start
-// Openbox there): the modal windows stay above the window they belong to and
-// offer no minimise, and the main window moves only when dragged.
+// Under real window managers, on two monitors side by side (ctest runs each
+// window manager's tests on an X server of its own, tests/ui/two_monitors.sh;
+// the tests start the window manager there): whatever the desktop does to a
+// modal window, the player gets back to it; a dragged window keeps the point
+// pressed under the pointer; modal windows open on the game's monitor.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 #include "x11_program.h"
@@ -14,21 +18,49 @@ namespace {
 using namespace x11_program;
 using namespace std::chrono_literals;
 
-class WindowManagerTest : public RealProgramTest {
- protected:
-  static void SetUpTestSuite() {
-    X11 x;
-    ASSERT_TRUE(x.Ok()) << "needs an X server";
-    windowManager_ = Spawn({"openbox"});
-    ASSERT_GT(windowManager_, 0) << "openbox";
-    ASSERT_TRUE(WaitFor([&] { return !x.Values(x.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
-        << "openbox does not manage the screen";
-  }
-  static void TearDownTestSuite() {
+struct WindowManager {
+  const char* name;
+  std::vector<std::string> command;  // none: the bare X server
+};
+
+void PrintTo(const WindowManager& m, std::ostream* os) { *os << m.name; }
+
+const WindowManager Openbox{"Openbox", {"openbox"}};
+// xfwm4 reads its settings over D-Bus.
+const WindowManager Xfwm4{"Xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
+const WindowManager IceWM{"IceWM", {"icewm"}};  // with its taskbar
+const WindowManager NoWindowManager{"None", {}};
+
+// The monitors: two of 1024x768 side by side, the left one primary.
+constexpr int MonitorWidth = 1024, MonitorHeight = 768;
+constexpr int SettingsWidth = 393, SettingsHeight = 237, MessageWidth = 399, MessageHeight = 100;
+constexpr int FileChooserWidth = 720;
+
+class DesktopTest : public RealProgramTest {
+ public:
+  static void StopWindowManager() {
+    running_.clear();
     if (windowManager_ <= 0) return;
-    kill(windowManager_, SIGTERM);
+    kill(-windowManager_, SIGTERM);
     waitpid(windowManager_, nullptr, 0);
     windowManager_ = -1;
+    // The next one's is then waited for, not a stale one's.
+    X11 x;
+    x.Forget("_NET_SUPPORTING_WM_CHECK");
+  }
+
+ protected:
+  // The window manager this test runs under, started once for all the tests
+  // that share it: one just started may still be settling in.
+  void Use(const WindowManager& manager) {
+    if (running_ == manager.name) return;
+    StopWindowManager();
+    running_ = manager.name;
+    if (manager.command.empty()) return;
+    windowManager_ = Spawn(manager.command, "", true);
+    ASSERT_GT(windowManager_, 0) << manager.name;
+    ASSERT_TRUE(WaitFor([&] { return !x_.Values(x_.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
+        << manager.name << " does not manage the screen";
   }
 
   // Whether the window is stacked above the other.
@@ -38,15 +70,123 @@ class WindowManagerTest : public RealProgramTest {
     return u != order.end() && l != order.end() && u > l;
   }
 
-  bool Allows(xcb_window_t w, const char* action) {
-    const std::vector<uint32_t> actions = x_.Values(w, "_NET_WM_ALLOWED_ACTIONS");
-    return std::find(actions.begin(), actions.end(), x_.Atom(action)) != actions.end();
+  // The window is on the screen, above the other and has the keyboard focus:
+  // what the player can act on.
+  ::testing::AssertionResult OnTop(xcb_window_t modal, xcb_window_t below) {
+    if (!x_.Viewable(modal)) return ::testing::AssertionFailure() << "not on the screen";
+    if (!Above(modal, below)) return ::testing::AssertionFailure() << "below the window it blocks";
+    if (x_.Focus() != modal) return ::testing::AssertionFailure() << "the focus is on " << x_.Focus();
+    return ::testing::AssertionSuccess();
   }
 
+  ::testing::AssertionResult ComesBackOnTop(xcb_window_t modal, xcb_window_t below) {
+    if (WaitFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 5s)) return ::testing::AssertionSuccess();
+    return OnTop(modal, below);
+  }
+
+  // As a taskbar entry, Alt+Tab or wmctrl -a do.
+  void Activate(xcb_window_t w) { x_.AskWindowManager(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0}); }
+  // As the minimise button does: xdotool windowminimize.
+  void Minimise(xcb_window_t w) { x_.AskWindowManager(w, "WM_CHANGE_STATE", {3 /* IconicState */}); }
+
+  // The main window, once 进入游戏 is pressed.
+  xcb_window_t Main() {
+    Start();
+    const auto main = EnterGame();
+    EXPECT_TRUE(main) << "no main window";
+    return main.value_or(XCB_NONE);
+  }
+
+  // The settings window, opened over the main window by 功能.
+  xcb_window_t Settings(xcb_window_t main) {
+    ClickAt(main, 175, 505);
+    const auto settings = WaitFor([&] { return x_.Shown(pid_, SettingsWidth, SettingsHeight); });
+    EXPECT_TRUE(settings) << "no settings window";
+    return settings.value_or(XCB_NONE);
+  }
+
+  std::optional<xcb_window_t> FileChooser() {
+    return x_.ShownSized(pid_, [](int w, int h) { return w == FileChooserWidth && h < MainHeight; });
+  }
+
+  static std::string running_;
   static pid_t windowManager_;
 };
 
-pid_t WindowManagerTest::windowManager_ = -1;
+std::string DesktopTest::running_;
+pid_t DesktopTest::windowManager_ = -1;
+
+class WindowManagerStopped : public ::testing::Environment {
+ public:
+  void TearDown() override { DesktopTest::StopWindowManager(); }
+};
+
+const auto* const stopped = ::testing::AddGlobalTestEnvironment(new WindowManagerStopped);
+
+// ---- under a window manager ----
+
+class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<WindowManager> {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    Use(GetParam());
+  }
+};
+
+// Show desktop hides every window; the main window brought back brings back
+// the modal window that blocks it.
+TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
+  // Left on by an earlier test, it would not hide the windows now.
+  x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {0});
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {1});
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(settings) && !x_.Viewable(main); })) << "show desktop";
+  Activate(main);
+  EXPECT_TRUE(ComesBackOnTop(settings, main));
+}
+
+// Minimised by the window manager, the modal window comes back when the
+// main window is clicked or activated.
+TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
+  const xcb_window_t main = Main();
+  ASSERT_TRUE(main);
+  ClickAt(main, 305, 85);  // the player's own city: 您不能原地踏步
+  const auto shown = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
+  ASSERT_TRUE(shown) << "no message";
+  const xcb_window_t message = *shown;
+  Minimise(message);
+  // Some window managers activate the main window at once, which brings the
+  // message back: its absence is not waited for to the end.
+  WaitFor([&] { return !x_.Viewable(message); }, 1s);
+  // Some hide the main window with its dialog: nothing to click.
+  if (x_.Viewable(main)) {
+    ClickAt(main, 100, 450);  // the goods on sale
+    EXPECT_TRUE(ComesBackOnTop(message, main)) << "after a click";
+    Minimise(message);
+    WaitFor([&] { return !x_.Viewable(message); }, 1s);
+  }
+  Activate(main);
+  EXPECT_TRUE(ComesBackOnTop(message, main)) << "after the activation";
+}
+
+// The keyboard focus goes back to the modal window from the file chooser it
+// opened, not to the main window both block: Enter still presses 保存设置.
+TEST_P(ManagedTest, FocusBackOnTheModalWindowOnceTheFileChooserCloses) {
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  ClickAt(settings, 324, 61);  // 读取进度
+  const auto chooser = WaitFor([&] { return FileChooser(); });
+  ASSERT_TRUE(chooser) << "no file chooser";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the file chooser has no focus";
+  Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*chooser); })) << "the file chooser stays";
+  EXPECT_TRUE(ComesBackOnTop(settings, main));
+  Xdotool({"key", "Return"});
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
+}
 
 struct ModalCase {
   const char* name;
@@ -56,18 +196,25 @@ struct ModalCase {
 
 void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
-class ModalWindowTest : public WindowManagerTest, public ::testing::WithParamInterface<ModalCase> {};
+class ModalWindowTest : public DesktopTest,
+                        public ::testing::WithParamInterface<std::tuple<WindowManager, ModalCase>> {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    Use(std::get<0>(GetParam()));
+  }
+};
 
 const ModalCase modalCases[] = {
     {"Menu", std::nullopt, MenuWidth, MenuHeight},
-    {"Message", std::make_pair(305, 85), 399, 100},  // the player's own city: 您不能原地踏步
-    {"Settings", std::make_pair(175, 505), 393, 237},  // 功能
+    {"Message", std::make_pair(305, 85), MessageWidth, MessageHeight},  // the player's own city: 您不能原地踏步
+    {"Settings", std::make_pair(175, 505), SettingsWidth, SettingsHeight},  // 功能
 };
 
 // Clicked, the main window stays below the modal window, which names it its
-// owner; the modal window offers no minimise, the main window does.
-TEST_P(ModalWindowTest, StaysAboveTheMainWindowClickedAndOffersNoMinimise) {
-  const ModalCase& c = GetParam();
+// owner and keeps the keyboard focus.
+TEST_P(ModalWindowTest, StaysOnTopWhenTheMainWindowIsClicked) {
+  const ModalCase& c = std::get<1>(GetParam());
   Start();
   std::optional<xcb_window_t> main;
   if (c.clickOnMain) {
@@ -81,56 +228,109 @@ TEST_P(ModalWindowTest, StaysAboveTheMainWindowClickedAndOffersNoMinimise) {
   const auto modal = WaitFor([&] { return x_.Shown(pid_, c.width, c.height); });
   ASSERT_TRUE(modal) << "no modal window";
   EXPECT_EQ(x_.Values(*modal, "WM_TRANSIENT_FOR"), std::vector<uint32_t>{*main});
-  ASSERT_TRUE(WaitFor([&] { return Above(*modal, *main); })) << "shown below the main window";
+  ASSERT_TRUE(ComesBackOnTop(*modal, *main)) << "as shown";
 
   ClickAt(*main, 100, 450);  // the goods on sale
-  EXPECT_TRUE(HoldsFor([&] { return Above(*modal, *main); }, 1500ms)) << "buried by the main window";
-
-  EXPECT_TRUE(WaitFor([&] { return !Allows(*modal, "_NET_WM_ACTION_MINIMIZE"); }, 5s)) << "offers minimise";
-  EXPECT_TRUE(Allows(*modal, "_NET_WM_ACTION_CLOSE"));
-  EXPECT_TRUE(Allows(*main, "_NET_WM_ACTION_MINIMIZE"));
+  EXPECT_TRUE(ComesBackOnTop(*modal, *main));
+  EXPECT_TRUE(HoldsFor([&] { return Above(*modal, *main); }, 1s)) << "buried by the main window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modal, ModalWindowTest, ::testing::ValuesIn(modalCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// ---- with or without a window manager ----
 
-struct DragCase {
-  const char* name;
-  std::vector<std::string> pointer;  // xdotool's steps once on the title strip, the button up
-  int moved;                         // to the right
+class AnyDesktopTest : public DesktopTest, public ::testing::WithParamInterface<WindowManager> {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    Use(GetParam());
+  }
+
+  // Whether the window is where it is expected, give or take a few pixels.
+  auto Near(xcb_window_t w, std::pair<int, int> expected) {
+    return [this, w, expected] {
+      const auto at = x_.Position(w);
+      return at && std::abs(at->first - expected.first) <= 3 && std::abs(at->second - expected.second) <= 3;
+    };
+  }
+
+  // Wholly on the monitor right of the primary one and, if asked, about its
+  // middle (a window manager's frame and taskbar shift it a little).
+  ::testing::AssertionResult OnTheRightMonitor(xcb_window_t w, bool middle) {
+    const auto at = x_.Position(w);
+    const auto size = x_.Size(w);
+    if (!at || !size) return ::testing::AssertionFailure() << "no window";
+    const auto [width, height] = *size;
+    const int middleX = at->first + width / 2, middleY = at->second + height / 2;
+    const bool within = at->first >= MonitorWidth && at->first + width <= 2 * MonitorWidth && at->second >= 0 &&
+                        at->second + height <= MonitorHeight;
+    const bool centred = std::abs(middleX - MonitorWidth * 3 / 2) <= 40 && std::abs(middleY - MonitorHeight / 2) <= 40;
+    if (within && (centred || !middle)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << at->first << "," << at->second;
+  }
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
-
-class DragTest : public WindowManagerTest, public ::testing::WithParamInterface<DragCase> {};
-
-const DragCase dragCases[] = {
-    // A touchpad's tap: press and release at one instant.
-    {"Tap", {"click", "1"}, 0},
-    {"Drag", {"mousedown", "1", "mousemove_relative", "--", "100", "0", "mouseup", "1"}, 100},
-};
-
-// The main window moves by what the pointer was dragged with the button held,
-// and no further once it is up.
-TEST_P(DragTest, MainWindowMovesOnlyWhileDragged) {
-  const DragCase& c = GetParam();
-  Start();
-  const auto main = EnterGame();
-  ASSERT_TRUE(main) << "no main window";
-  const auto start = x_.Position(*main);
+// The point pressed on the title strip stays under the pointer for the whole
+// drag, through a window manager's taking over; a tap leaves the window be.
+TEST_P(AnyDesktopTest, DragKeepsThePointPressedUnderThePointer) {
+  const xcb_window_t main = Main();
+  ASSERT_TRUE(main);
+  const auto start = x_.Position(main);
   ASSERT_TRUE(start);
-  std::vector<std::string> steps{"mousemove", "--window", std::to_string(*main), "70", "12"};  // "Brevast"
-  steps.insert(steps.end(), c.pointer.begin(), c.pointer.end());
-  Xdotool(steps);
-  const auto expected = std::make_pair(start->first + c.moved, start->second);
-  EXPECT_TRUE(WaitFor([&] { return x_.Position(*main) == expected; }, 5s));
-  // The pointer wanders off: the window stays.
-  Xdotool({"mousemove", "--", "900", "700", "sleep", "0.1", "mousemove", "--", "20", "20"});
-  EXPECT_TRUE(HoldsFor([&] { return x_.Position(*main) == expected; }, 1s))
-      << "now at " << x_.Position(*main)->first << "," << x_.Position(*main)->second;
+  const auto moved = [&](int x, int y) { return std::make_pair(start->first + x, start->second + y); };
+  Xdotool({"mousemove", "--window", std::to_string(main), "60", "10", "mousedown", "1", "mousemove_relative", "--",
+           "80", "60"});
+  EXPECT_TRUE(WaitFor(Near(main, moved(80, 60)), 5s)) << "the first step";
+  Xdotool({"mousemove_relative", "--", "2", "1"});
+  EXPECT_TRUE(WaitFor(Near(main, moved(82, 61)), 5s)) << "the second step";
+  EXPECT_TRUE(HoldsFor(Near(main, moved(82, 61)), 1s)) << "jumped to " << x_.Position(main)->first << ","
+                                                        << x_.Position(main)->second;
+  // The button up, the pointer wanders off: the window stays.
+  Xdotool({"mouseup", "1", "mousemove", "--", "900", "700", "sleep", "0.1", "mousemove", "--", "20", "20"});
+  EXPECT_TRUE(HoldsFor(Near(main, moved(82, 61)), 500ms)) << "moved once let go";
+  // A touchpad's tap: press and release at one instant.
+  Xdotool({"mousemove", "--window", std::to_string(main), "60", "10", "click", "1"});
+  EXPECT_TRUE(HoldsFor([&] { return x_.Position(main) == moved(82, 61); }, 1s)) << "moved by a tap";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pointer, DragTest, ::testing::ValuesIn(dragCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// With the main window dragged onto the right monitor, messages, the settings
+// window and the file chooser open on that monitor.
+TEST_P(AnyDesktopTest, ModalWindowsOpenOnTheMonitorOfTheMainWindow) {
+  const xcb_window_t main = Main();
+  ASSERT_TRUE(main);
+  const auto start = x_.Position(main);
+  ASSERT_TRUE(start);
+  const std::pair<int, int> right(MonitorWidth + 150, start->second);
+  Xdotool({"mousemove", "--window", std::to_string(main), "60", "10", "mousedown", "1", "mousemove_relative", "--",
+           std::to_string(right.first - start->first), "0", "mouseup", "1"});
+  ASSERT_TRUE(WaitFor(Near(main, right), 5s))
+      << "not dragged onto the right monitor from " << start->first << ": at " << x_.Position(main)->first << ","
+      << x_.Position(main)->second;
+
+  ClickAt(main, 305, 85);  // the player's own city: 您不能原地踏步
+  const auto message = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
+  ASSERT_TRUE(message) << "no message";
+  EXPECT_TRUE(OnTheRightMonitor(*message, true)) << "the message";
+  x_.RequestClose(*message);
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*message); })) << "the message stays";
+
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(OnTheRightMonitor(settings, true)) << "the settings window";
+  ClickAt(settings, 324, 61);  // 读取进度
+  const auto chooser = WaitFor([&] { return FileChooser(); });
+  ASSERT_TRUE(chooser) << "no file chooser";
+  // Qt's own dialog, centred on the window it belongs to.
+  EXPECT_TRUE(OnTheRightMonitor(*chooser, false)) << "the file chooser";
+}
+
+std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Managed, ModalWindowTest,
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM), ::testing::ValuesIn(modalCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, NoWindowManager),
+                         ManagerName);
 
 }  // namespace
