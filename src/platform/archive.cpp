@@ -45,25 +45,22 @@ int OpenEmptyOwnFolder(std::string folder) {
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st;
-  const int listed = fstat(fd, &st) == 0 && st.st_uid == geteuid() ? dup(fd) : -1;
-  DIR* dir = listed >= 0 ? fdopendir(listed) : nullptr;
-  bool empty = dir != nullptr;
-  while (dir && empty) {
-    const dirent* entry = readdir(dir);
-    if (!entry) break;
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") empty = false;
-  }
-  if (dir) {
+  bool empty = false;
+  // Listed through a copy of the descriptor: closedir closes the one it has.
+  const int copy = fstat(fd, &st) == 0 && st.st_uid == geteuid() ? dup(fd) : -1;
+  if (DIR* dir = copy >= 0 ? fdopendir(copy) : nullptr) {
+    empty = true;
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") empty = false;
+    }
     closedir(dir);
-  } else if (listed >= 0) {
-    close(listed);
+  } else if (copy >= 0) {
+    close(copy);
   }
-  if (!empty) {
-    close(fd);
-    return -1;
-  }
-  return fd;
+  if (empty) return fd;
+  close(fd);
+  return -1;
 }
 
 // Reads the finished archive out of libzip's memory source.

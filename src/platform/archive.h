@@ -8,7 +8,8 @@
 int CompressToFile(const std::string& folder, const std::string& archive);
 // Unpacks into an empty folder of this user's only, never through a link in
 // its place, so that afterwards the folder holds the archive's members and
-// nothing beside them. Takes only members of the given names, each once, at most 4 MiB in all, from an archive file of at most
-// 4 MiB; an archive holding any other member is refused. Every member is read
-// before the first is written, and a refused archive leaves the folder empty.
+// nothing beside them. Takes only members of the given names, each once, at
+// most 4 MiB in all, from an archive file of at most 4 MiB; an archive
+// holding any other member is refused. Every member is read before the first
+// is written, and a refused archive leaves the folder empty.
 int DecompressToFolder(const std::string& archive, const std::string& folder, const std::vector<std::string>& names);
