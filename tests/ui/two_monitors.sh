@@ -5,6 +5,10 @@
 # monitors are there from the start: a window manager may read the screen's
 # size only once.
 set -euo pipefail
+# One such server at a time on the machine, whichever build or checkout runs
+# it: ctest's resource lock covers only its own run.
+exec 9>"${TMPDIR:-/tmp}/brevast-two-monitors.lock"
+flock 9
 dir="$(mktemp -d)"
 server=""
 cleanup() {
