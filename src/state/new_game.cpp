@@ -18,7 +18,7 @@ void StartNewGame() {
   Fame = 100;
   Happiness = 100;
   Health = 100;
-  OnCityClick8(5, 5, 0);
+  JourneyToStartCity();
   ListClear(StockList);
   // Undoes the first day's losses.
   Fame = 100;

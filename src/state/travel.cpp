@@ -22,13 +22,18 @@ int32_t PrepareTravel(Window, Unit spot, const std::string& cityName) {
 
 namespace {
 
-void Travel(Unit spot, Unit nameLabel, int32_t cityNumber) {
+// False when the journey was refused.
+bool Journey(Unit spot, Unit nameLabel) {
   std::string name = ReadTextProperty(nameLabel, PropCaption);
-  if (PrepareTravel(MainWindow, spot, name) != 0) return;
+  if (PrepareTravel(MainWindow, spot, name) != 0) return false;
   CurrentCity = name;
   AdvanceDay();
+  return true;
+}
+
+void Travel(Unit spot, Unit nameLabel, int32_t cityNumber) {
   // Also after a game ended inside the day step: the roll then belongs to the new game.
-  RollCardDraw(cityNumber);
+  if (Journey(spot, nameLabel)) RollCardDraw(cityNumber);
 }
 
 }  // namespace
@@ -43,3 +48,7 @@ void OnCityClick7(int, int, int) { Travel(CitySpot7, CityNameLabel7, 7); }
 void OnCityClick8(int, int, int) { Travel(CitySpot8, CityNameLabel8, 8); }
 void OnCityClick9(int, int, int) { Travel(CitySpot9, CityNameLabel9, 9); }
 void OnCityClick10(int, int, int) { Travel(CitySpot10, CityNameLabel10, 10); }
+
+// A new game empties the cards after this journey: a card drawn on it would be
+// shown and then taken away.
+void JourneyToStartCity() { Journey(CitySpot8, CityNameLabel8); }

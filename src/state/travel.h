@@ -13,9 +13,12 @@ void OnCityClick4(int x, int y, int keys);
 void OnCityClick5(int x, int y, int keys);
 void OnCityClick6(int x, int y, int keys);
 void OnCityClick7(int x, int y, int keys);
-void OnCityClick8(int x, int y, int keys);  // the start city, also called directly
+void OnCityClick8(int x, int y, int keys);  // the start city, also called at start-up
 void OnCityClick9(int x, int y, int keys);
 void OnCityClick10(int x, int y, int keys);
+
+// A new game's journey to the start city: as OnCityClick8, without the card roll.
+void JourneyToStartCity();
 
 // Moves the marker under the spot; 1 when the journey is refused (the current
 // city, unless Day is 0), else 0.

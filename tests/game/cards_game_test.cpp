@@ -119,6 +119,57 @@ TEST_F(CardsTest, NoCardUnlessTheRollIsOne) {
   EXPECT_EQ(PopupsShown(), 0);
 }
 
+// A new game empties the cards after its journey to the start city, so that
+// journey must show none. A fatal journey's own roll comes after the new game
+// and stays its card.
+struct NewGameWay {
+  const char* name;
+  std::function<void(Player&)> start;
+  std::vector<OwnedCard> held;  // right after the new game
+};
+
+void PrintTo(const NewGameWay& w, std::ostream* out) { *out << w.name; }
+
+class NewGameCardTest : public CardsTest, public ::testing::WithParamInterface<NewGameWay> {};
+
+TEST_P(NewGameCardTest, ItsJourneyShowsNoCardAndTheNextDrawsAsEver) {
+  StartGame();
+  Journey();  // city 1
+  ASSERT_EQ(HeldCards(), (std::vector<OwnedCard>{{"名声卡", 1, 1}}));
+  player_->Tick(CardPopupTimer);
+  player_->ClearRecords();
+  GetParam().start(*player_);
+  ASSERT_EQ(Day, 1);
+  ASSERT_EQ(CurrentCity, "桐溪城");
+  EXPECT_EQ(HeldCards(), GetParam().held);
+  EXPECT_EQ(PopupsShown(), static_cast<int>(GetParam().held.size()));
+
+  player_->ClearRecords();
+  player_->PressOn(CitySpot3);
+  EXPECT_EQ(DrawnCardName, "停留卡");
+  EXPECT_EQ(PopupsShown(), 1);
+  std::vector<OwnedCard> after = GetParam().held;
+  after.push_back({"停留卡", 1, 3});
+  EXPECT_EQ(HeldCards(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NewGameCardTest,
+    ::testing::Values(NewGameWay{"Restart",
+                                 [](Player& p) {
+                                   p.Answer("确  定");
+                                   p.Click(RestartButton);
+                                 },
+                                 {}},
+                      NewGameWay{"AfterADeath",
+                                 [](Player& p) {
+                                   Fame = 0;
+                                   p.Answer(MessageOkButton).Answer("确  定");
+                                   p.PressOn(CitySpot2);
+                                 },
+                                 {{"清仓卡", 1, 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CardsTest, PopupClosesOnItsFirstTickOrWhenItLosesActivationAndTheCardStaysKept) {
   StartGame();
   Journey();

@@ -251,8 +251,8 @@ TEST_F(JourneyTest, AFatalJourneysCardRollBelongsToTheNewGame) {
   EXPECT_FALSE(player_->EndedWith().has_value());
   EXPECT_EQ(Day, 1);
   EXPECT_EQ(CurrentCity, "桐溪城");
-  // The new game emptied the table after its own journey's card; the fatal
-  // journey's roll came after that.
+  // The new game's own journey drew none and the table was emptied; the
+  // fatal journey's roll came after that.
   ASSERT_NE(OpenDatabase(OwnedCardsFile), 0);
   ASSERT_EQ(RecordCount(), 1);
   GotoFirstRecord();
