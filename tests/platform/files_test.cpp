@@ -237,6 +237,46 @@ TEST(WriteFileBytes, TheNextWriteRemovesWhatAKilledWriteLeft) {
   ASSERT_TRUE(CopyFile(folder / "outside", target));
   EXPECT_EQ(siblings(), std::vector<std::string>{});
 }
+// Two copies of the game in different program folders share the temporary
+// folder and write one file there ("mosk27.tmp"): neither write fails, and
+// the file is always one of the two whole.
+TEST(WriteFileBytes, TwoProcessesWritingOneTargetNeitherFailNorMix) {
+  TempFolder folder;
+  const std::string target = folder / "mosk27.tmp";
+  const std::string mine(65536, 'a'), theirs(65536, 'b');
+  constexpr int kWrites = 400;
+  auto writer = [&](const std::string& bytes) {
+    pid_t child = fork();
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) failed += WriteFileBytes(target, bytes) ? 0 : 1;
+      _exit(failed > 0 ? 1 : 0);
+    }
+    return child;
+  };
+  const pid_t first = writer(mine), second = writer(theirs);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  // Read all along the writes.
+  int mixed = 0;
+  std::vector<int> codes;
+  for (pid_t left[2] = {first, second}; codes.size() < 2;) {
+    const std::string now = ReadTestFile(target);
+    if (!now.empty() && now != mine && now != theirs) ++mixed;
+    for (pid_t& p : left) {
+      int status = 0;
+      if (p > 0 && waitpid(p, &status, WNOHANG) == p) {
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        p = 0;
+      }
+    }
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0, 0})) << "a write failed";
+  EXPECT_EQ(mixed, 0);
+  const std::string last = ReadTestFile(target);
+  EXPECT_TRUE(last == mine || last == theirs);
+  EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"mosk27.tmp"});
+}
 
 TEST(Folders, CreateAcceptsAnExistingFolderOnly) {
   TempFolder folder;
