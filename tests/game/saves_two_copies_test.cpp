@@ -29,6 +29,12 @@ bool HoldsAFile(const std::string& folder) {
   return false;
 }
 
+// The money of the save unpacked in the folder; "" without a state record.
+std::string SavedMoney(const std::string& folder) {
+  const auto state = fs::exists(folder + "/vdrn.edb") ? Records(folder + "/vdrn.edb", 12) : decltype(Records("", 0)){};
+  return state.empty() ? std::string() : ToText(state[0][0]);
+}
+
 // What the other copy showed, and the money of the game it ended with.
 struct OtherCopy {
   std::vector<std::string> messages;
@@ -170,7 +176,7 @@ TEST_F(TwoCopiesTest, SavesAndLoadsAtTheSameMomentEachKeepToTheirOwnGame) {
     if (c.weSave) {
       EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
       Unpack(ourFile, folder_ + "/out");
-      EXPECT_EQ(ToText(Records(folder_ + "/out/vdrn.edb", 12).at(0).at(0)), std::to_string(300 + n));
+      EXPECT_EQ(SavedMoney(folder_ + "/out"), std::to_string(300 + n));
       EXPECT_EQ(CardRows(folder_ + "/out/im01.edb"), (Rows{{"时光卡", "1", "1"}}));
       EXPECT_EQ(AsTexts(Records(folder_ + "/out/vdrn1.edb", 2)), (Rows{{"货9", "1"}}));
     } else {
@@ -182,7 +188,7 @@ TEST_F(TwoCopiesTest, SavesAndLoadsAtTheSameMomentEachKeepToTheirOwnGame) {
     if (c.theySave) {
       EXPECT_EQ(other->messages, std::vector<std::string>{"保存游戏成功！"});
       Unpack(theirFile, folder_ + "/out");
-      EXPECT_EQ(ToText(Records(folder_ + "/out/vdrn.edb", 12).at(0).at(0)), std::to_string(400 + n));
+      EXPECT_EQ(SavedMoney(folder_ + "/out"), std::to_string(400 + n));
       EXPECT_TRUE(Records(folder_ + "/out/im01.edb", 3).empty());
     } else {
       EXPECT_EQ(other->messages, std::vector<std::string>{});
