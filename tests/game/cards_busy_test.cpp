@@ -19,6 +19,8 @@ struct BusyCase {
   std::vector<std::string> messages;
 };
 
+void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.name; }
+
 class BusyCardFileTest : public SavesTest, public ::testing::WithParamInterface<BusyCase> {
  protected:
   void SetUp() override {
