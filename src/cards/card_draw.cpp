@@ -24,7 +24,7 @@ std::string CardName(int32_t city) {
 // One more card of this name among the player's cards; false when the file
 // could not be written, and then it holds what it held before.
 bool KeepCard(const std::string& name, int32_t city) {
-  if (OpenDatabase(OwnedCardsFile) == 0 && (!EnsureOwnedCards() || OpenDatabase(OwnedCardsFile) == 0)) return false;
+  if (!EnsureOwnedCards() || OpenDatabase(OwnedCardsFile) == 0) return false;
   bool kept;
   if (FindRecord(name) != 0) {
     double held = ReadFieldDouble(2);

@@ -61,6 +61,8 @@ bool EnsureOwnedCards() {
     CloseDatabase();
     return true;
   }
+  // Held by another program, it may be whole: it is no damaged file.
+  if (OpenFailedBusy()) return false;
   if (!FileMissing(OwnedCardsFile) && !FileReadable(OwnedCardsFile)) return false;
   // Not looked at: a failed write leaves no table, and the open that follows
   // simply finds none.
@@ -84,7 +86,7 @@ bool EmptyOwnedCards() {
   if (FileMissing(OwnedCardsFile)) return true;
   if (!FileReadable(OwnedCardsFile)) return false;
   if (!IsOwnedCardsTable(OwnedCardsFile))
-    return WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate()) != 0;
+    return !OpenFailedBusy() && WriteTableImage(OwnedCardsPath(), OwnedCardsTemplate()) != 0;
   bool emptied = OpenDatabase(OwnedCardsFile) != 0;
   if (emptied && RecordCount() > 0) emptied = ClearDatabase() != 0;
   CloseDatabase();

@@ -33,15 +33,18 @@ bool HoldsOwnedCards();
 bool ReadOwnedCardsImage(std::string& image);
 // Makes sure the card routines find a table: a missing card file, or one that
 // can be read but is no table, is replaced by the empty template. False, with
-// the file left as it is, when it is there but cannot be read: it may hold
-// the player's cards.
+// the file left as it is, when it is there but cannot be read, or another
+// program holds it locked past the store's wait: it may hold the player's
+// cards.
 bool EnsureOwnedCards();
 // True when the file is a table of the player's cards that every card routine
 // can read: the fields "name" (text), "n" and "h" (whole numbers), and a
-// number in "n" and "h" of every record.
+// number in "n" and "h" of every record. False too when it could not be
+// opened; OpenFailedBusy then tells whether it was only held by another
+// program.
 bool IsOwnedCardsTable(const std::string& file);
 // Empties the player's cards, as the start of the program and a new game do.
 // A missing file stays missing; one that can be read but is no table of the
 // player's cards is replaced by the empty template. False when cards are
-// kept: the file cannot be read or written.
+// kept: the file cannot be read or written, or another program holds it.
 bool EmptyOwnedCards();

@@ -25,6 +25,13 @@ int StartupRoutine() {
 }  // namespace
 
 int ProgramEntry() {
+  // A second copy started from this folder would empty the running game's
+  // cards and write its own into them: it tells the player, touches nothing
+  // and ends.
+  if (!ClaimProgramFolder()) {
+    MessageBox("游戏已经在运行！", MessageBoxOkOnly | MessageBoxExclamation);
+    EndProgram(0);
+  }
   // Every "dat\…" and "snd\…" path is relative: whatever folder the game was
   // started from, they name the program's files, and nothing is written there.
   SetCurrentDirectory(RunDirectory());

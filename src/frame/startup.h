@@ -1,7 +1,8 @@
 #pragma once
 // Program start and exit, and the frame of MainWindow.
 
-// Start-up: exit routine, MainWindow, the message loop.
+// Start-up: one running game per program folder, exit routine, MainWindow,
+// the message loop.
 int ProgramEntry();
 // Releases the global texts; nothing is saved.
 void ExitRoutine();

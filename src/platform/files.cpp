@@ -40,6 +40,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // program uses, so cleaning up never takes someone else's file.
 constexpr char kSiblingMark[] = ".brevast-";
 constexpr size_t kSiblingRandom = 6;
+constexpr int kSiblingAttempts = 100;
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -76,8 +77,24 @@ void RemoveStaleSiblings(const std::string& target) {
 // crash or a failed write leaves the old file whole.
 bool ReplaceAtomically(const std::string& target, const std::function<bool(int fd)>& fill) {
   RemoveStaleSiblings(target);
-  std::string temp = target + kSiblingMark + std::string(kSiblingRandom, 'X');
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  int fd = -1;
+  // Another copy's cleanup may take the new sibling before it is locked; a
+  // sibling still there once locked stays until the rename.
+  for (int attempt = 0; fd < 0 && attempt < kSiblingAttempts; ++attempt) {
+    temp = target + kSiblingMark + std::string(kSiblingRandom, 'X');
+    fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    if (flock(fd, LOCK_EX) != 0) {
+      unlink(temp.c_str());
+      close(fd);
+      return false;
+    }
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_nlink > 0) break;
+    close(fd);
+    fd = -1;
+  }
   if (fd < 0) return false;
   mode_t mode;
   struct stat old;
@@ -88,9 +105,9 @@ bool ReplaceAtomically(const std::string& target, const std::function<bool(int f
     umask(mask);
     mode = 0666 & ~mask;
   }
-  // Held until the rename is done: the sibling is not stale while we write it.
-  bool ok = flock(fd, LOCK_EX) == 0 && fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0 &&
-            rename(temp.c_str(), target.c_str()) == 0;
+  // The lock is held until the rename is done: the sibling is not stale
+  // while we write it.
+  bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0 && rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   ok = close(fd) == 0 && ok;
   if (ok) {
@@ -269,4 +286,31 @@ bool SetCurrentDirectory(const std::string& path) { return chdir(NativePath(path
 std::string CurrentDirectory() {
   char buffer[PATH_MAX];
   return getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+WorkFolder::WorkFolder(const std::string& prefix) {
+  const std::string temporary = SpecialFolderPath(SpecialFolderTemporary);
+  if (temporary.empty()) return;
+  // mkdtemp makes the folder itself, private, and fails on any name taken.
+  std::string pattern = temporary + prefix + "XXXXXX";
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+WorkFolder::~WorkFolder() {
+  if (!path_.empty()) RemoveDirectory(path_);
+}
+
+bool ClaimProgramFolder() {
+  // The folder itself is locked, opened only for reading: no file is made
+  // and none is needed. The system lets go when the process ends.
+  static int held = -1;
+  if (held >= 0) close(held);
+  held = open(NativePath(RunDirectory()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // A folder that cannot be opened cannot be claimed by any copy either.
+  if (held < 0) return true;
+  if (flock(held, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool taken = errno == EWOULDBLOCK;
+  close(held);
+  held = -1;
+  return !taken;
 }

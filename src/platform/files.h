@@ -31,3 +31,26 @@ bool CreateDirectory(const std::string& path);
 bool RemoveDirectory(const std::string& path);
 bool SetCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
+
+// A folder of this run's alone, made afresh inside the private temporary
+// folder under a name no one can foresee (never one that was there, never
+// reached through a link), and removed with all it holds when this goes.
+class WorkFolder {
+ public:
+  // The name starts with `prefix`, which tells what the folder is for.
+  explicit WorkFolder(const std::string& prefix);
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+  // Without a trailing separator; "" when no folder could be made.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Claims the program folder for this process: false while another running
+// copy of the game holds it. The claim needs no file and no right to write,
+// and ends with the process however it ends; a new claim lets go of the
+// last one.
+bool ClaimProgramFolder();

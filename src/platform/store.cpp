@@ -16,6 +16,10 @@ std::unique_ptr<CurrentTable>& Slot() {
   return table;
 }
 
+bool lastOpenBusy = false;
+
+bool IsBusy(sqlite3* db) { return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY; }
+
 bool IsTableFile(sqlite3* db) {
   Statement id(db, "PRAGMA application_id");
   return id.s && sqlite3_step(id.s) == SQLITE_ROW && sqlite3_column_int(id.s, 0) == kTableApplicationId;
@@ -81,7 +85,10 @@ bool OpenTableConnection(CurrentTable& t, const std::string& file) {
   CloseDatabase();
   t.file = NativePath(file);
   // Opened read-only by SQLite itself when the file is write-protected.
-  if (sqlite3_open_v2(t.file.c_str(), &t.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) return true;
+  if (sqlite3_open_v2(t.file.c_str(), &t.db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(t.db, TableBusyTimeoutMs);
+    return true;
+  }
   sqlite3_close(t.db);
   t.db = nullptr;
   return false;
@@ -92,10 +99,12 @@ bool IsWholeTableFile(sqlite3* db) { return IsTableFile(db) && IsWhole(db); }
 void MakeCurrent(std::unique_ptr<CurrentTable> t) { Slot() = std::move(t); }
 
 int OpenDatabase(const std::string& file) {
+  lastOpenBusy = false;
   auto t = std::make_unique<CurrentTable>();
   if (!OpenTableConnection(*t, file)) return 0;
   Distrust(t->db);
   if (!IsWholeTableFile(t->db) || !LoadFields(*t) || !LoadAllRecords(*t)) {
+    lastOpenBusy = IsBusy(t->db);
     sqlite3_close(t->db);
     return 0;
   }
@@ -127,6 +136,8 @@ int OpenDatabaseCopy(const std::string& file) {
   t->db = copy;
   return 1;
 }
+
+bool OpenFailedBusy() { return lastOpenBusy; }
 
 void CloseDatabase() {
   if (!Slot()) return;

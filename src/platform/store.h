@@ -34,8 +34,16 @@ struct FieldDescription {
   int32_t size = 20;
 };
 
-// 0 for a file that is missing, no table of this store or damaged.
+// How long an open, a write or a replacement of a table file waits for the
+// lock another program holds on it before it gives up.
+inline constexpr int TableBusyTimeoutMs = 2000;
+
+// 0 for a file that is missing, no table of this store or damaged, or held
+// locked by another program past TableBusyTimeoutMs.
 int OpenDatabase(const std::string& file);
+// True when the last OpenDatabase or OpenDatabaseCopy failed only because
+// another program held the file locked: the file may well be whole.
+bool OpenFailedBusy();
 // Opens a private copy of the table: every operation works as on the file,
 // but nothing written reaches it (SortDatabaseToFile writes a file whole).
 int OpenDatabaseCopy(const std::string& file);
@@ -108,5 +116,6 @@ std::string EmptyTableImage(const std::vector<FieldDescription>& fields);
 // else the file held. "" with no table open or another number of fields.
 std::string RecordsImage(const std::vector<FieldDescription>& fields);
 // Replaces the file, atomically, with a table file's image; a journal a crash
-// left beside the old file goes with it.
+// left beside the old file goes with it. 0, with the file left as it is,
+// while another program holds it locked past TableBusyTimeoutMs.
 int WriteTableImage(const std::string& file, const std::string& image);

@@ -1,7 +1,9 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files.h"
 #include "store_current.h"
+#include "store_open.h"
 #include "store_schema.h"
 #include "store_sqlite.h"
 
@@ -89,7 +91,26 @@ bool WriteTableFile(const std::string& file, const std::string& image) {
   return WriteFileBytes(file, image);
 }
 
-int WriteTableImage(const std::string& file, const std::string& image) { return WriteTableFile(file, image) ? 1 : 0; }
+int WriteTableImage(const std::string& file, const std::string& image) {
+  if (image.empty()) return 0;
+  // The old file is replaced under its own lock, as SQLite takes it: a table
+  // another program is reading or writing is not pulled away beneath it,
+  // nor is its journal taken for a crash's. A file SQLite cannot lock, being
+  // no table at all, is replaced as it is.
+  const std::string path = NativePath(file);
+  sqlite3* db = nullptr;
+  struct stat st;
+  bool busy = false;
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    Distrust(db);
+    sqlite3_busy_timeout(db, TableBusyTimeoutMs);
+    busy = (sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) & 0xff) == SQLITE_BUSY;
+  }
+  const bool written = !busy && WriteTableFile(file, image);
+  sqlite3_close(db);  // ends the transaction, and with it the lock
+  return written ? 1 : 0;
+}
 
 int CreateDatabase(const std::string& file, const std::vector<FieldDescription>& fields) {
   return WriteTableFile(file, EmptyTableImage(fields)) ? 1 : 0;

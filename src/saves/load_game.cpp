@@ -13,6 +13,23 @@
 #include "state/status.h"
 #include "store.h"
 
+namespace {
+
+// Every table is checked, and the saved cards put in place whole, before
+// anything else changes, so a refused save leaves the running game whole.
+// The save is unpacked in the load's own work folder, gone when this returns.
+bool PutSaveInPlace(const std::string& archive) {
+  const WorkFolder work(LoadWorkPrefix);
+  SaveContents saved;
+  if (!ReadSave(archive, work.Path(), saved) || WriteTableImage(OwnedCardsPath(), saved.cards) == 0) return false;
+  CurrentGame = saved.state;
+  LoadTableIntoList(work.Path() + "\\" + MarketMember, MarketList, 2);
+  LoadTableIntoList(work.Path() + "\\" + StockMember, StockList, 3);
+  return true;
+}
+
+}  // namespace
+
 void LoadGame() {
   constexpr int Question = MessageBoxYesNo | MessageBoxQuestion | MessageBoxSecondDefault;
   if (Day > 1 && MessageBox("你确定要放弃当前的游戏吗？", Question) != MessageBoxYes) return;
@@ -22,25 +39,15 @@ void LoadGame() {
     SetCurrentDirectory(RunDirectory());
     return;
   }
-  // Every table is checked, and the saved cards put in place whole, before
-  // anything else changes, so a refused save leaves the running game whole.
-  SaveContents saved;
-  if (!ReadSave(ReadTextProperty(SaveFileDialog, PropFileName), saved) ||
-      WriteTableImage(OwnedCardsPath(), saved.cards) == 0) {
-    RemoveDirectory(LoadWorkFolder());
+  if (!PutSaveInPlace(ReadTextProperty(SaveFileDialog, PropFileName))) {
     ShowMessage("读取存档失败！");
     CloseDatabase();
     SetCurrentDirectory(RunDirectory());
     return;
   }
-  const std::string folder = LoadWorkFolder();
-  CurrentGame = saved.state;
-  LoadTableIntoList(folder + "\\" + MarketMember, MarketList, 2);
-  LoadTableIntoList(folder + "\\" + StockMember, StockList, 3);
   SetCurrentDirectory(RunDirectory());
   ShowMoney();
   RefreshStatus();
   ShowDebt();
-  RemoveDirectory(folder);
   CloseWindow(SettingsWindow);
 }

@@ -49,24 +49,14 @@ bool ReadSavedCards(const std::string& file, std::string& image) {
   return !image.empty();
 }
 
-bool ReadMembers(const std::string& archive, const std::string& folder, SaveContents& save) {
-  // Members left by an earlier failed load must not stand in for missing ones.
-  RemoveDirectory(folder);
-  CreateDirectory(folder);
+}  // namespace
+
+bool ReadSave(const std::string& archive, const std::string& folder, SaveContents& save) {
+  if (folder.empty()) return false;
   const int64_t goods = GoodsCount();
   return DecompressToFolder(archive, folder, SaveMembers()) == 1 &&
          ReadState(folder + "\\" + StateMember, save.state) &&
          IsListTable(folder + "\\" + MarketMember, MarketFields(), goods) &&
          IsListTable(folder + "\\" + StockMember, StockFields(), goods) &&
          ReadSavedCards(folder + "\\" + CardsMember, save.cards);
-}
-
-}  // namespace
-
-bool ReadSave(const std::string& archive, SaveContents& save) {
-  const std::string folder = LoadWorkFolder();
-  if (folder.empty()) return false;
-  if (ReadMembers(archive, folder, save)) return true;
-  RemoveDirectory(folder);
-  return false;
 }

@@ -10,8 +10,8 @@ struct SaveContents {
   std::string cards;  // the saved cards as a fresh table of their records
 };
 
-// Unpacks the archive into the load work folder and checks each table there.
-// True for a save the game takes: the market and warehouse tables then stand
-// in that folder for the lists to be filled from. False for one it refuses,
-// and the folder is then gone with everything unpacked into it.
-bool ReadSave(const std::string& archive, SaveContents& save);
+// Unpacks the archive into the folder, an empty one of this run's own, and
+// checks each table there. True for a save the game takes: the market and
+// warehouse tables then stand in that folder for the lists to be filled
+// from. False for one it refuses; what was unpacked goes with the folder.
+bool ReadSave(const std::string& archive, const std::string& folder, SaveContents& save);

@@ -36,13 +36,9 @@ bool WriteState(const std::string& file) {
   return added != 0;
 }
 
-// Builds the archive's members in the work folder; false at the first
+// Builds the archive's members in the empty folder; false at the first
 // table that cannot be made.
-bool WriteWorkFolder(const std::string& folder) {
-  if (folder.empty()) return false;
-  // Files left by an earlier failed save must not slip into this archive.
-  RemoveDirectory(folder);
-  CreateDirectory(folder);
+bool WriteMembers(const std::string& folder) {
   const std::string state = folder + "\\" + StateMember;
   const std::string market = folder + "\\" + MarketMember;
   const std::string stock = folder + "\\" + StockMember;
@@ -60,15 +56,17 @@ bool WriteWorkFolder(const std::string& folder) {
 
 // The archive made, read back as its load would read it, and only then put
 // in the player's place: a save reported as made always loads, and a refused
-// one leaves the player's earlier file as it was.
-bool MakeSave(const std::string& folder, const std::string& target) {
-  const std::string draft = SaveDraftFile();
-  SaveContents check;
-  const bool made = !draft.empty() && WriteWorkFolder(folder) && CompressToFile(folder, draft) == 1 &&
-                    ReadSave(draft, check) && CopyFile(draft, target);
-  RemoveDirectory(LoadWorkFolder());
-  DeleteFile(draft);
-  return made;
+// one leaves the player's earlier file as it was. All of it happens in the
+// save's own work folder, gone when this returns.
+bool MakeSave(const std::string& target) {
+  const WorkFolder work(SaveWorkPrefix);
+  if (work.Path().empty()) return false;
+  const std::string members = work.Path() + "\\members";
+  const std::string draft = work.Path() + "\\draft.sav";
+  const std::string check = work.Path() + "\\check";
+  SaveContents read;
+  return CreateDirectory(members) && WriteMembers(members) && CompressToFile(members, draft) == 1 &&
+         CreateDirectory(check) && ReadSave(draft, check, read) && CopyFile(draft, target);
 }
 
 }  // namespace
@@ -81,11 +79,8 @@ void SaveGame() {
     SetCurrentDirectory(RunDirectory());
     return;
   }
-  const std::string folder = SaveWorkFolder();
-  const bool saved = MakeSave(folder, ReadTextProperty(SaveFileDialog, PropFileName));
-  if (saved) {
+  if (MakeSave(ReadTextProperty(SaveFileDialog, PropFileName))) {
     ShowMessage("保存游戏成功！");
-    RemoveDirectory(folder);
   } else {
     ShowMessage("保存游戏失败！");
     CloseDatabase();

@@ -3,22 +3,8 @@
 #include "files.h"
 #include "text.h"
 
-namespace {
-
-// Without a temporary folder there is no work folder: a bare name would land
-// in the current folder.
-std::string InTemporaryFolder(const char* name) {
-  const std::string folder = SpecialFolderPath(SpecialFolderTemporary);
-  return folder.empty() ? std::string() : folder + name;
-}
-
-}  // namespace
-
 std::vector<std::string> SaveMembers() { return {StateMember, MarketMember, StockMember, CardsMember}; }
 
-std::string SaveWorkFolder() { return InTemporaryFolder("vdrn"); }
-std::string LoadWorkFolder() { return InTemporaryFolder("vdrn1"); }
-std::string SaveDraftFile() { return InTemporaryFolder("vdrn.sav"); }
 std::string SaveFolder() { return RunDirectory() + "\\save"; }
 
 std::vector<FieldDescription> StateFields() {

@@ -13,12 +13,10 @@ inline constexpr const char* CardsMember = "im01.edb";
 // The only members a save holds.
 std::vector<std::string> SaveMembers();
 
-// Both inside the temporary folder, without a trailing separator; "" when
-// there is no temporary folder.
-std::string SaveWorkFolder();
-std::string LoadWorkFolder();
-// The archive a save makes and reads back before it replaces the player's file.
-std::string SaveDraftFile();
+// Each save and each load works in a folder of its own, made afresh in the
+// temporary folder: the names of those folders start with these.
+inline constexpr const char* SaveWorkPrefix = "save-";
+inline constexpr const char* LoadWorkPrefix = "load-";
 // The folder the file dialog starts in.
 std::string SaveFolder();
 

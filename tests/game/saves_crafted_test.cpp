@@ -127,7 +127,7 @@ TEST_F(CraftedSavesTest, AnArchiveDamagedAtItsEndLeavesNothingUnpacked) {
   const std::string cards = ReadFileBytes(CardFile());
   FailedLoad(file);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
-  EXPECT_TRUE(!fs::exists(LoadWork()) || fs::is_empty(LoadWork()));
+  EXPECT_TRUE(NoWorkLeft());
   EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
 }
 

@@ -139,8 +139,9 @@ inline void Set(const Snapshot& s) {
 
 class SavesTest : public QuietGameTest {
  protected:
-  std::string SaveWork() const { return TempFolder() + "vdrn"; }
-  std::string LoadWork() const { return TempFolder() + "vdrn1"; }
+  // Every save and load works in a folder of its own in the temporary
+  // folder, and none outlasts it.
+  bool NoWorkLeft() const { return fs::is_empty(TempFolder()); }
   std::string CardFile() const { return folder_ + "/dat/Im01.edb"; }
   std::string SaveFile(const std::string& name) const { return folder_ + "/save/" + name; }
 

@@ -44,7 +44,7 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
     Save(file);
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
     EXPECT_EQ(Now(), saved) << "saving changes nothing";
-    EXPECT_FALSE(fs::exists(SaveWork()));
+    EXPECT_TRUE(NoWorkLeft());
 
     // Play on to another city, then go back to the save: the player stays
     // where he went.
@@ -73,7 +73,7 @@ TEST_F(SavesTest, ALoadBringsBackTheSavedGameToTheLastWen) {
     EXPECT_EQ(CurrentCity, city);
     EXPECT_EQ(ReadNumberProperty(PlayerMarker, PropLeft), markerLeft);
     EXPECT_NE(city, savedCity);
-    EXPECT_FALSE(fs::exists(LoadWork()));
+    EXPECT_TRUE(NoWorkLeft());
     EXPECT_EQ(CurrentDirectory(), folder_);
   }
   // The save's daily health loss (3) counts, not the file's (5).
@@ -147,21 +147,41 @@ TEST_F(SavesTest, WithoutACardFileTheSaveHoldsNoCardsAndItsLoadLeavesNone) {
   }
 }
 
-TEST_F(SavesTest, TheWorkFolderLastsUntilTheSuccessMessageIsClosed) {
+// The work is done, and its folder gone, before the message shows: a program
+// ended under the message leaves nothing behind.
+TEST_F(SavesTest, NoWorkFolderOutlastsTheWorkUnderItsMessage) {
   StartGame();
-  bool seen = false;
-  player_->Answer(SaveGameButton).AnswerFile(SaveFile("b.sav"));
-  player_->AnswerWith("look under the message", [&](Player& p) {
-    seen = fs::exists(SaveWork() + "/vdrn.edb");
-    p.Click(MessageOkButton);
-  });
-  player_->AnswerWith("the settings stay open", [](Player&) {
-    EXPECT_TRUE(IsWindowLoaded(SettingsWindow));
-    CloseWindow(SettingsWindow);
-  });
-  player_->Run(OpenSettings);
-  EXPECT_TRUE(seen);
-  EXPECT_FALSE(fs::exists(SaveWork()));
+  const std::string good = SaveFile("b.sav");
+  const std::string broken = SaveFile("broken.sav");
+  ASSERT_TRUE(WriteFileBytes(broken, "no archive"));
+  struct Case {
+    Unit button;
+    std::string file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {SaveGameButton, good, "保存游戏成功！"},
+      {SaveGameButton, folder_ + "/no-such-folder/b.sav", "保存游戏失败！"},
+      {LoadGameButton, broken, "读取存档失败！"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    bool empty = false;
+    player_->ClearRecords();
+    player_->Answer(c.button).AnswerFile(c.file);
+    player_->AnswerWith("look under the message", [&](Player& p) {
+      empty = NoWorkLeft();
+      p.Click(MessageOkButton);
+    });
+    player_->AnswerWith("the settings stay open", [](Player&) {
+      EXPECT_TRUE(IsWindowLoaded(SettingsWindow));
+      CloseWindow(SettingsWindow);
+    });
+    player_->Run(OpenSettings);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{c.message});
+    EXPECT_TRUE(empty);
+    EXPECT_TRUE(NoWorkLeft());
+  }
 }
 
 // Saving asks where to write, loading what to open; both start in "save".
@@ -227,22 +247,23 @@ TEST_F(SavesTest, AFailedSaveKeepsTheOldArchiveAndTheNextSaveHoldsOnlyNewFiles) 
   Save(file);
   const std::string old = ReadFileBytes(file);
 
-  // The work folder cannot be made: a file stands in its place.
-  ASSERT_TRUE(WriteFileBytes(SaveWork(), "x"));
+  // No work folder can be made: the temporary folder takes none.
   player_->ClearRecords();
   SetCurrentDirectory("/");
   Money = 5;
-  Save(file);
+  {
+    ReadOnlyFolder full(TempFolder());
+    Save(file);
+  }
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
   EXPECT_EQ(ReadFileBytes(file), old);
   EXPECT_EQ(CurrentDirectory(), folder_);
-  fs::remove(SaveWork());
 
-  // The archive cannot be written: the work folder stays with the cards in it.
+  // The archive cannot be written: the work folder goes all the same.
   player_->ClearRecords();
   Save(folder_ + "/no-such-folder/d.sav");
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
-  EXPECT_TRUE(fs::exists(SaveWork() + "/im01.edb"));
+  EXPECT_TRUE(NoWorkLeft());
 
   // Without a card file now, none of the old one may slip into the new save.
   fs::remove(CardFile());
@@ -253,7 +274,7 @@ TEST_F(SavesTest, AFailedSaveKeepsTheOldArchiveAndTheNextSaveHoldsOnlyNewFiles) 
             (std::set<std::string>{"vdrn.edb", "vdrn1.edb", "vdrn2.edb", "im01.edb"}));
   EXPECT_TRUE(Records(folder_ + "/out/im01.edb", 3).empty());
   EXPECT_EQ(ToText(Records(folder_ + "/out/vdrn.edb", 12).at(0).at(0)), "5");
-  EXPECT_FALSE(fs::exists(SaveWork()));
+  EXPECT_TRUE(NoWorkLeft());
 }
 
 // A save that says it kept the game has kept its cards too.
@@ -287,10 +308,10 @@ TEST_F(SavesTest, ABrokenSaveIsRefusedAndTheGameStaysWhole) {
   StartGame();
   Journey();
   Journey();
-  // A good save unpacked where a failed load would leave it: its members must
-  // not stand in for the ones a broken archive lacks.
+  // A good save unpacked where an earlier run could have left it: its members
+  // must not stand in for the ones a broken archive lacks.
   const std::string whole = Craft("whole", [&](const std::string& f) { good(f, true, true, true); });
-  Unpack(whole, LoadWork());
+  for (const char* left : {"vdrn1", "load-left", "save-left"}) Unpack(whole, TempFolder() + left);
 
   const std::string notAnArchive = SaveFile("text.sav");
   ASSERT_TRUE(WriteFileBytes(notAnArchive, "no archive"));

@@ -152,7 +152,7 @@ TEST_F(SavedRecordsTest, ASaveItsLoadWouldRefuseFailsAndKeepsTheEarlierFile) {
     c.around([&] { SavesTest::Save(file); });
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
     EXPECT_TRUE(ReadFileBytes(file) == earlier);
-    EXPECT_FALSE(fs::exists(LoadWork()));
+    EXPECT_TRUE(NoWorkLeft());
     EXPECT_EQ(CurrentDirectory(), folder_);
 
     // Once the cards can be read again, the save is made and loads.
@@ -199,28 +199,27 @@ TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
     player_->ClearRecords();
     FailedLoad(file);
     EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
-    EXPECT_FALSE(fs::exists(LoadWork()));
+    EXPECT_TRUE(NoWorkLeft());
     EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
     EXPECT_EQ(Day, 1);
   }
 
-  // A good save, with a link planted where the load unpacks.
+  // A good save, with links planted wherever a work folder or the draft
+  // could be looked for by name: the load and a save work in folders of
+  // their own, and nothing reaches where the links point.
   const std::string good = CraftSave("good", {{"名声卡", 1, 1}});
   const std::string elsewhere = folder_ + "/elsewhere";
   fs::create_directories(elsewhere);
-  fs::create_directory_symlink(elsewhere, LoadWork());
-  player_->ClearRecords();
-  FailedLoad(good);
-  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"读取存档失败！"});
-  EXPECT_TRUE(fs::is_empty(elsewhere));
-  EXPECT_TRUE(ReadFileBytes(CardFile()) == cards);
-  EXPECT_EQ(Day, 1);
-  // Gone, the link leaves the load as it was.
-  fs::remove(LoadWork());
+  for (const char* name : {"vdrn", "vdrn1", "vdrn.sav", "save-", "load-"})
+    fs::create_directory_symlink(elsewhere, TempFolder() + name);
   player_->ClearRecords();
   Load(good);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
   EXPECT_EQ(Day, 3);
+  SavesTest::Save(SaveFile("again.sav"));
+  EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_EQ(std::distance(fs::directory_iterator(TempFolder()), fs::directory_iterator()), 5);
 }
 
 }  // namespace

@@ -237,6 +237,107 @@ TEST(WriteFileBytes, TheNextWriteRemovesWhatAKilledWriteLeft) {
   ASSERT_TRUE(CopyFile(folder / "outside", target));
   EXPECT_EQ(siblings(), std::vector<std::string>{});
 }
+// Two copies of the game in different program folders share the temporary
+// folder and write one file there ("mosk27.tmp"): neither write fails, and
+// the file is always one of the two whole.
+TEST(WriteFileBytes, TwoProcessesWritingOneTargetNeitherFailNorMix) {
+  TempFolder folder;
+  const std::string target = folder / "mosk27.tmp";
+  const std::string mine(65536, 'a'), theirs(65536, 'b');
+  constexpr int kWrites = 400;
+  auto writer = [&](const std::string& bytes) {
+    pid_t child = fork();
+    if (child == 0) {
+      int failed = 0;
+      for (int i = 0; i < kWrites; ++i) failed += WriteFileBytes(target, bytes) ? 0 : 1;
+      _exit(failed > 0 ? 1 : 0);
+    }
+    return child;
+  };
+  const pid_t first = writer(mine), second = writer(theirs);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  // Read all along the writes.
+  int mixed = 0;
+  std::vector<int> codes;
+  for (pid_t left[2] = {first, second}; codes.size() < 2;) {
+    const std::string now = ReadTestFile(target);
+    if (!now.empty() && now != mine && now != theirs) ++mixed;
+    for (pid_t& p : left) {
+      int status = 0;
+      if (p > 0 && waitpid(p, &status, WNOHANG) == p) {
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        p = 0;
+      }
+    }
+  }
+  EXPECT_EQ(codes, (std::vector<int>{0, 0})) << "a write failed";
+  EXPECT_EQ(mixed, 0);
+  const std::string last = ReadTestFile(target);
+  EXPECT_TRUE(last == mine || last == theirs);
+  EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{"mosk27.tmp"});
+}
+
+TEST(WorkFolder, EachIsNewPrivateAndGoesWithAllItHolds) {
+  TempFolder folder;
+  SetTemporaryFolder(folder.path());
+  std::string first, second;
+  {
+    const WorkFolder a("save-"), b("save-");
+    first = a.Path();
+    second = b.Path();
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, second);
+    for (const std::string& path : {first, second}) {
+      EXPECT_EQ(fs::path(path).parent_path(), fs::path(folder.path()));
+      EXPECT_EQ(fs::path(path).filename().string().rfind("save-", 0), 0u) << path;
+      struct stat st;
+      ASSERT_EQ(lstat(path.c_str(), &st), 0);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+      EXPECT_EQ(st.st_mode & 0777, 0700u);
+    }
+    fs::create_directories(first + "/members");
+    WriteTestFile(first + "/members/vdrn.edb", "t");
+    WriteTestFile(first + "/draft.sav", "d");
+  }
+  EXPECT_TRUE(FolderNames(folder.path()).empty());
+  // No temporary folder to make it in: none.
+  SetTemporaryFolder(folder / "missing/");
+  EXPECT_EQ(WorkFolder("load-").Path(), "");
+  SetTemporaryFolder("");
+}
+
+// One process at a time holds a program folder, with no file made in it;
+// killed, it holds it no more.
+TEST(ProgramFolderClaim, HeldByOneProcessUntilItEnds) {
+  TempFolder folder;
+  SetRunDirectory(folder.path());
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t first = fork();
+  ASSERT_GE(first, 0);
+  if (first == 0) {
+    const char claimed = ClaimProgramFolder() ? 'y' : 'n';
+    if (write(report[1], &claimed, 1) != 1) _exit(1);
+    for (;;) pause();
+  }
+  char claimed = 0;
+  const bool told = read(report[0], &claimed, 1) == 1;
+  const bool second = ClaimProgramFolder();
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  close(report[0]);
+  close(report[1]);
+  EXPECT_TRUE(told);
+  EXPECT_EQ(claimed, 'y');
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(FolderNames(folder.path()).empty());
+  EXPECT_TRUE(ClaimProgramFolder());
+  // Claimed again by the one that holds it, it stays held.
+  EXPECT_TRUE(ClaimProgramFolder());
+  SetRunDirectory("");
+  ClaimProgramFolder();
+}
 
 TEST(Folders, CreateAcceptsAnExistingFolderOnly) {
   TempFolder folder;

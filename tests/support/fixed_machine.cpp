@@ -1,5 +1,7 @@
 #include "fixed_machine.h"
 
+#include <utility>
+
 #include "files.h"
 #include "machine.h"
 
@@ -12,13 +14,19 @@ class FixedMachine : public Machine {
   std::optional<uint64_t> nextSeed;
   std::string programFolder;
   std::string temporaryFolder;
+  std::function<bool()> programFolderStep;
 
   int64_t TickCount() override { return ticks ? *ticks : Machine::TickCount(); }
   void Delay(int milliseconds) override {
     if (!skipDelays) Machine::Delay(milliseconds);
   }
   uint64_t PickSeed() override { return nextSeed ? (*nextSeed)++ : Machine::PickSeed(); }
-  std::string ProgramFolder() override { return programFolder.empty() ? Machine::ProgramFolder() : programFolder; }
+  std::string ProgramFolder() override {
+    // Taken out while it runs: the step may ask for the folder itself.
+    if (std::function<bool()> step = std::exchange(programFolderStep, nullptr); step && !step())
+      programFolderStep = std::move(step);
+    return programFolder.empty() ? Machine::ProgramFolder() : programFolder;
+  }
   std::string TemporaryFolder() override {
     return temporaryFolder.empty() ? Machine::TemporaryFolder() : temporaryFolder;
   }
@@ -43,3 +51,5 @@ void SetRunDirectory(const std::string& folder) {
 }
 
 void SetTemporaryFolder(const std::string& folder) { Fixed().temporaryFolder = NativePath(folder); }
+
+void WhenProgramFolderAsked(std::function<bool()> step) { Fixed().programFolderStep = std::move(step); }
