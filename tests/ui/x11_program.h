@@ -115,6 +115,30 @@ class X11 {
     xcb_flush(c_);
   }
 
+  // A plain top-level window of the test's own, to be mapped where it is
+  // asked to be (the position the user gave, in WM_NORMAL_HINTS).
+  xcb_window_t NewWindow(int x, int y, int width, int height) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t w = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen->root, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    uint32_t hints[18] = {1 | 2 /* USPosition, USSize */, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                          static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    return w;
+  }
+
+  void Map(xcb_window_t w) {
+    xcb_map_window(c_, w);
+    xcb_flush(c_);
+  }
+
+  void Destroy(xcb_window_t w) {
+    xcb_destroy_window(c_, w);
+    xcb_flush(c_);
+  }
+
   void Forget(const char* property) {
     xcb_delete_property(c_, Root(), Atom(property));
     xcb_flush(c_);
@@ -274,7 +298,8 @@ class RealProgramTest : public ::testing::Test {
     if (!menu) return std::nullopt;
     ClickAt(*menu, 308, 210);  // 进入游戏
     if (!WaitFor([&] { return !x_.Shown(pid_, MenuWidth, MenuHeight); })) return std::nullopt;
-    return x_.Shown(pid_, MainWidth, MainHeight);
+    // Mapped some time after the menu goes, later still on a busy machine.
+    return WaitFor([&] { return x_.Shown(pid_, MainWidth, MainHeight); });
   }
 
   // The exit status once the program has ended by itself, or none.
