@@ -210,8 +210,8 @@ TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
 
   ASSERT_TRUE(minimise()) << "not minimised";
   if (manager.minimisesTheOwnerToo) {
-    EXPECT_FALSE(x_.Viewable(main)) << "the main window stays: it can be clicked, " << manager.name
-                                    << " is wrongly marked";
+    EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(main); }))
+        << "the main window stays: it can be clicked, " << manager.name << " is wrongly marked";
   } else {
     ASSERT_TRUE(x_.Viewable(main)) << "the main window went with the message: nothing to click";
     ASSERT_FALSE(x_.Viewable(message)) << "back before the click";
@@ -320,6 +320,12 @@ class AnyDesktopTest : public DesktopTest, public ::testing::WithParamInterface<
     if (within && (centred || !middle)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << at->first << "," << at->second;
   }
+
+  // A window manager may place the window once more after showing it.
+  ::testing::AssertionResult EndsOnTheRightMonitor(xcb_window_t w, bool middle) {
+    if (WaitFor([&] { return static_cast<bool>(OnTheRightMonitor(w, middle)); })) return ::testing::AssertionSuccess();
+    return OnTheRightMonitor(w, middle);
+  }
 };
 
 // The point pressed on the title strip stays under the pointer for the whole
@@ -362,18 +368,18 @@ TEST_P(AnyDesktopTest, ModalWindowsOpenOnTheMonitorOfTheMainWindow) {
   ClickAt(main, 305, 85);  // the player's own city: 您不能原地踏步
   const auto message = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
   ASSERT_TRUE(message) << "no message";
-  EXPECT_TRUE(OnTheRightMonitor(*message, true)) << "the message";
+  EXPECT_TRUE(EndsOnTheRightMonitor(*message, true)) << "the message";
   x_.RequestClose(*message);
   ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*message); })) << "the message stays";
 
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings);
-  EXPECT_TRUE(OnTheRightMonitor(settings, true)) << "the settings window";
+  EXPECT_TRUE(EndsOnTheRightMonitor(settings, true)) << "the settings window";
   ClickAt(settings, 324, 61);  // 读取进度
   const auto chooser = WaitFor([&] { return FileChooser(); });
   ASSERT_TRUE(chooser) << "no file chooser";
   // Qt's own dialog, centred on the window it belongs to.
-  EXPECT_TRUE(OnTheRightMonitor(*chooser, false)) << "the file chooser";
+  EXPECT_TRUE(EndsOnTheRightMonitor(*chooser, false)) << "the file chooser";
 }
 
 std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
