@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -139,6 +141,32 @@ class X11 {
     xcb_flush(c_);
   }
 
+  // From now on, the window's leaving the screen is noted, its own or its
+  // frame's: a window back a moment later has still been hidden.
+  void WatchHiding(xcb_window_t w) {
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    for (xcb_window_t at = w; at != XCB_NONE && at != Root(); at = Parent(at)) {
+      xcb_change_window_attributes(c_, at, XCB_CW_EVENT_MASK, &mask);
+      watched_[at] = w;
+    }
+    hidden_.erase(w);
+    xcb_flush(c_);
+  }
+
+  // Whether the watched window has left the screen since it was watched.
+  bool HasBeenHidden(xcb_window_t w) {
+    xcb_flush(c_);
+    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr), &free);
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_)) {
+      if ((event->response_type & 0x7F) == XCB_UNMAP_NOTIFY) {
+        const auto found = watched_.find(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        if (found != watched_.end()) hidden_.insert(found->second);
+      }
+      free(event);
+    }
+    return hidden_.count(w) > 0;
+  }
+
   void Forget(const char* property) {
     xcb_delete_property(c_, Root(), Atom(property));
     xcb_flush(c_);
@@ -187,6 +215,11 @@ class X11 {
   }
 
  private:
+  xcb_window_t Parent(xcb_window_t w) {
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &free);
+    return tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
+  }
+
   xcb_keycode_t KeyCodeOfF() {
     const xcb_setup_t* setup = xcb_get_setup(c_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -203,6 +236,8 @@ class X11 {
   }
 
   xcb_connection_t* c_;
+  std::map<xcb_window_t, xcb_window_t> watched_;  // the window or its frame: the window
+  std::set<xcb_window_t> hidden_;
 };
 
 // In a process group of its own, a program and all it starts can be ended

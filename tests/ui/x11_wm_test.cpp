@@ -123,6 +123,17 @@ class DesktopTest : public RealProgramTest {
     return OnTop(modal, below);
   }
 
+  // On top and staying there: the program's own requests for a window it has
+  // just shown are answered, and a window manager that took the focus away a
+  // moment has been answered back. What is asked of the desktop after that
+  // is not undone by a request that was still on its way.
+  ::testing::AssertionResult SettlesOnTop(xcb_window_t modal, xcb_window_t below) {
+    if (WaitFor([&] { return HoldsFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 500ms); })) {
+      return ::testing::AssertionSuccess();
+    }
+    return OnTop(modal, below);
+  }
+
   // As a taskbar entry, Alt+Tab or wmctrl -a do.
   void Activate(xcb_window_t w) { x_.AskWindowManager(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0}); }
   // As the minimise button does: xdotool windowminimize.
@@ -180,8 +191,12 @@ TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
+  ASSERT_TRUE(SettlesOnTop(settings, main)) << "as shown";
+  x_.WatchHiding(settings);
+  x_.WatchHiding(main);
   x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {1});
-  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(settings) && !x_.Viewable(main); })) << "show desktop";
+  ASSERT_TRUE(WaitFor([&] { return x_.HasBeenHidden(settings) && x_.HasBeenHidden(main); })) << "show desktop";
+  EXPECT_FALSE(x_.Viewable(settings) || x_.Viewable(main)) << "back by themselves";
   Activate(main);
   EXPECT_TRUE(ComesBackOnTop(settings, main));
 }
@@ -196,16 +211,23 @@ TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
   const auto shown = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
   ASSERT_TRUE(shown) << "no message";
   const xcb_window_t message = *shown;
+  ASSERT_TRUE(SettlesOnTop(message, main)) << "as shown";
   // Another program's window, on the other monitor, holds the focus as the
   // message goes: a window manager that would give it to the main window
   // brings the message back before the click or the activation could.
   const xcb_window_t other = x_.NewWindow(MonitorWidth + 100, 100, 200, 100);
   x_.Map(other);
   ASSERT_TRUE(WaitFor(ManagedAndShown(other))) << "another program's window is not shown";
+  // IceWM now and then gives the main window the focus all the same, which
+  // brings the message back: minimised again until it stays so.
   const auto minimise = [&] {
-    if (!AskUntil([&] { return x_.Focus() == other; }, [&] { Activate(other); })) return false;
-    Minimise(message);
-    return WaitFor([&] { return !x_.Viewable(message); });
+    return WaitFor([&] {
+      if (!AskUntil([&] { return x_.Focus() == other; }, [&] { Activate(other); })) return false;
+      x_.WatchHiding(message);
+      Minimise(message);
+      return WaitFor([&] { return x_.HasBeenHidden(message); }) &&
+             HoldsFor([&] { return !x_.Viewable(message); }, 500ms);
+    });
   };
 
   ASSERT_TRUE(minimise()) << "not minimised";
@@ -214,7 +236,7 @@ TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
         << "the main window stays: it can be clicked, " << manager.name << " is wrongly marked";
   } else {
     ASSERT_TRUE(x_.Viewable(main)) << "the main window went with the message: nothing to click";
-    ASSERT_FALSE(x_.Viewable(message)) << "back before the click";
+    ASSERT_FALSE(x_.Viewable(message)) << "back before the click, the focus on " << x_.Focus();
     ClickAt(main, 100, 450);  // the goods on sale
     EXPECT_TRUE(ComesBackOnTop(message, main)) << "after a click";
     ASSERT_TRUE(minimise()) << "not minimised again";
@@ -237,9 +259,12 @@ TEST_P(ManagedTest, FocusBackOnTheModalWindowOnceTheFileChooserCloses) {
   ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; })) << "the file chooser has no focus";
   Xdotool({"key", "Escape"});
   ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*chooser); })) << "the file chooser stays";
-  EXPECT_TRUE(ComesBackOnTop(settings, main));
+  // A key typed while a window manager still takes the focus away a moment
+  // would be lost on any desktop.
+  EXPECT_TRUE(SettlesOnTop(settings, main));
   Xdotool({"key", "Return"});
-  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); })) << "Enter did not press 保存设置";
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }))
+      << "Enter did not press 保存设置, the focus on " << x_.Focus();
 }
 
 struct ModalCase {
