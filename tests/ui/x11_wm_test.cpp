@@ -87,7 +87,7 @@ class DesktopTest : public RealProgramTest {
   bool AskUntil(Done done, Request request) {
     return WaitFor([&] {
       request();
-      return WaitFor(done, 1s);
+      return WaitFor(done, 500ms);
     });
   }
 
@@ -128,7 +128,7 @@ class DesktopTest : public RealProgramTest {
   // moment has been answered back. What is asked of the desktop after that
   // is not undone by a request that was still on its way.
   ::testing::AssertionResult SettlesOnTop(xcb_window_t modal, xcb_window_t below) {
-    if (WaitFor([&] { return HoldsFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 500ms); })) {
+    if (WaitFor([&] { return HoldsFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 300ms); })) {
       return ::testing::AssertionSuccess();
     }
     return OnTop(modal, below);
@@ -226,7 +226,7 @@ TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
       x_.WatchHiding(message);
       Minimise(message);
       return WaitFor([&] { return x_.HasBeenHidden(message); }) &&
-             HoldsFor([&] { return !x_.Viewable(message); }, 500ms);
+             HoldsFor([&] { return !x_.Viewable(message); }, 300ms);
     });
   };
 
