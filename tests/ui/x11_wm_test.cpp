@@ -218,8 +218,8 @@ TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
   const xcb_window_t other = x_.NewWindow(MonitorWidth + 100, 100, 200, 100);
   x_.Map(other);
   ASSERT_TRUE(WaitFor(ManagedAndShown(other))) << "another program's window is not shown";
-  // IceWM now and then gives the main window the focus all the same, which
-  // brings the message back: minimised again until it stays so.
+  // On a busy machine IceWM now and then brings the message back all the
+  // same: minimised again until it stays so.
   const auto minimise = [&] {
     return WaitFor([&] {
       if (!AskUntil([&] { return x_.Focus() == other; }, [&] { Activate(other); })) return false;
