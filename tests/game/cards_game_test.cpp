@@ -187,8 +187,7 @@ TEST_F(CardsTest, PopupClosesByItselfAfterItsPeriod) {
   StartGame();
   Journey();
   ASSERT_TRUE(IsWindowLoaded(CardDrawWindow));
-  player_->Wait(1500);
-  EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
+  EXPECT_TRUE(player_->WaitUntil([] { return !IsWindowLoaded(CardDrawWindow); }));
   // A later card opens it afresh.
   Journey();
   EXPECT_TRUE(IsWindowLoaded(CardDrawWindow));

@@ -157,7 +157,8 @@ TEST(CopyFile, AKilledCopyLeavesTheOldFileWhole) {
   bool fed = pipe >= 0 && write(pipe, half.data(), half.size()) == static_cast<ssize_t>(half.size());
   // Wait until the copy has written part of its new file, then kill it.
   std::string partial;
-  for (int i = 0; fed && i < 1000 && partial.empty(); ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (fed && partial.empty() && std::chrono::steady_clock::now() < end) {
     for (const std::string& name : FolderNames(folder.path()))
       if (name.rfind("top.edb.", 0) == 0 && fs::file_size(folder / name) > 0) partial = name;
     if (partial.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -206,7 +207,9 @@ TEST(WriteFileBytes, TheNextWriteRemovesWhatAKilledWriteLeft) {
     return found;
   };
   auto waitForSiblings = [&](size_t count) {
-    for (int i = 0; i < 1000 && siblings().size() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (siblings().size() < count && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return siblings();
   };
   auto [alive, alivePipe] = startCopy(folder / "pipe1");

@@ -25,7 +25,8 @@ class Sound : public ::testing::Test {
   void SetUp() override {
     before = CurrentDirectory();
     CreateDirectory(folder / "snd");
-    WriteTestFile(folder / "snd/bs01.wav", Wav(5 * 22050));  // still playing when checked
+    // Still playing when checked, however busy the machine.
+    WriteTestFile(folder / "snd/bs01.wav", Wav(60 * 22050));
     WriteTestFile(folder / "snd/bad.mp3", "not a sound");
     SetCurrentDirectory(folder.path());
   }
@@ -92,13 +93,17 @@ TEST_F(Sound, TheDeviceClosesWhenQuietAndOpensForTheNextSound) {
   EXPECT_EQ(Mix_Playing(-1), 2);
 }
 
-// A sound still playing keeps the device open, however long it lasts.
+// A sound still playing keeps the device open, however long it lasts:
+// watched well past the quiet time after which an idle device closes.
 TEST_F(Sound, ALongSoundKeepsTheDeviceOpen) {
-  PlaySound("snd\\bs01.wav");  // 5 s
+  PlaySound("snd\\bs01.wav");
   if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) GTEST_SKIP() << "no audio device";
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  EXPECT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(Mix_Playing(-1), 1);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+  while (std::chrono::steady_clock::now() < end) {
+    ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "closed while playing";
+    ASSERT_EQ(Mix_Playing(-1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 }  // namespace

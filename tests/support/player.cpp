@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 
 #include "clock.h"
 #include "random.h"
@@ -244,6 +245,15 @@ void Player::Tick(Unit timer) { Outermost([&] { ui_test::Tick(Text(timer.window)
 void Player::Deactivate(Window window) { Outermost([&] { ui_test::Deactivate(Text(window.role)); }); }
 
 void Player::Wait(int milliseconds) { Outermost([&] { ui_test::Wait(milliseconds); }); }
+
+bool Player::WaitUntil(const std::function<bool()>& condition, int limitMilliseconds) {
+  const QDeadlineTimer deadline(limitMilliseconds);
+  while (!condition()) {
+    if (deadline.hasExpired()) return false;
+    Wait(10);
+  }
+  return true;
+}
 
 // ---- records ----
 

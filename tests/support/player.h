@@ -134,6 +134,10 @@ class Player {
   void Deactivate(Window window);
   // Lets the real event loop run for this long (timers fire).
   void Wait(int milliseconds);
+  // Lets the real event loop run until the condition holds, at most this
+  // long; whether it came to hold. A busy machine stretches what a fixed
+  // Wait is meant to outlast.
+  bool WaitUntil(const std::function<bool()>& condition, int limitMilliseconds = 30000);
 
   // ---- What the test saw ----
   // The role of the window on top (the last shown that is still loaded), or

@@ -148,7 +148,7 @@ TEST_F(FrameTest, HotKeyRaisesEventZeroOfItsTarget) {
   // A real Ctrl+F reaching the application, as on a platform without X11.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier, "\x06");
   QApplication::sendEvent(MainWidget(), &press);
-  player.Wait(50);
+  EXPECT_TRUE(player.WaitUntil([&] { return hotKeys > 1; }));
   EXPECT_EQ(hotKeys, 2);
 }
 

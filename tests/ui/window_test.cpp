@@ -113,9 +113,10 @@ TEST(WindowTest, TimerTickClosesItsWindow) {
                           })});
   RegisterWindowLayout(w);
   p.Run([] { LoadWindow(Note, NoOwner, false); });
-  p.Wait(400);
+  EXPECT_TRUE(p.WaitUntil([] { return !IsWindowLoaded(Note); }));
+  // A few periods more: the timer went with its window.
+  p.Wait(200);
   EXPECT_EQ(ticks, 1);
-  EXPECT_FALSE(IsWindowLoaded(Note));
 
   // The player's own tick does the same at once.
   p.Run([] { LoadWindow(Note, NoOwner, false); });
@@ -322,7 +323,7 @@ TEST(PlayerTest, EndProgramFromATimerDuringAWait) {
                                 after = true;
                               })}));
   p.Run([] { LoadWindow(Note, NoOwner, false); });
-  p.Wait(300);
+  EXPECT_TRUE(p.WaitUntil([&] { return p.EndedWith().has_value(); }));
   EXPECT_EQ(p.EndedWith(), 4);
   EXPECT_FALSE(after);
 }

@@ -24,7 +24,7 @@ TEST_F(RealProgramTest, MainWindowClosedFromTheDesktopBesideTheCardPopupEndsTheP
   ClickAt(*main, 369, 310);  // 长安城
   ASSERT_TRUE(WaitFor([&] { return x_.Shown(pid_, 160, 245); })) << "no card pop-up";
   x_.RequestClose(*main);
-  EXPECT_EQ(Ended(std::chrono::seconds(10)), std::optional<int>(0));
+  EXPECT_EQ(Ended(std::chrono::seconds(30)), std::optional<int>(0));
   EXPECT_TRUE(x_.CanGrabCtrlF()) << "Ctrl+F still held";
 }
 

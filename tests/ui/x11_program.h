@@ -14,8 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -115,6 +117,56 @@ class X11 {
     xcb_flush(c_);
   }
 
+  // A plain top-level window of the test's own, to be mapped where it is
+  // asked to be (the position the user gave, in WM_NORMAL_HINTS).
+  xcb_window_t NewWindow(int x, int y, int width, int height) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t w = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen->root, static_cast<int16_t>(x), static_cast<int16_t>(y),
+                      static_cast<uint16_t>(width), static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, 0, nullptr);
+    uint32_t hints[18] = {1 | 2 /* USPosition, USSize */, static_cast<uint32_t>(x), static_cast<uint32_t>(y),
+                          static_cast<uint32_t>(width), static_cast<uint32_t>(height)};
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18, hints);
+    return w;
+  }
+
+  void Map(xcb_window_t w) {
+    xcb_map_window(c_, w);
+    xcb_flush(c_);
+  }
+
+  void Destroy(xcb_window_t w) {
+    xcb_destroy_window(c_, w);
+    xcb_flush(c_);
+  }
+
+  // From now on, the window's leaving the screen is noted, its own or its
+  // frame's: a window back a moment later has still been hidden.
+  void WatchHiding(xcb_window_t w) {
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    for (xcb_window_t at = w; at != XCB_NONE && at != Root(); at = Parent(at)) {
+      xcb_change_window_attributes(c_, at, XCB_CW_EVENT_MASK, &mask);
+      watched_[at] = w;
+    }
+    hidden_.erase(w);
+    xcb_flush(c_);
+  }
+
+  // Whether the watched window has left the screen since it was watched.
+  bool HasBeenHidden(xcb_window_t w) {
+    xcb_flush(c_);
+    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr), &free);
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_)) {
+      if ((event->response_type & 0x7F) == XCB_UNMAP_NOTIFY) {
+        const auto found = watched_.find(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+        if (found != watched_.end()) hidden_.insert(found->second);
+      }
+      free(event);
+    }
+    return hidden_.count(w) > 0;
+  }
+
   void Forget(const char* property) {
     xcb_delete_property(c_, Root(), Atom(property));
     xcb_flush(c_);
@@ -163,6 +215,11 @@ class X11 {
   }
 
  private:
+  xcb_window_t Parent(xcb_window_t w) {
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &free);
+    return tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
+  }
+
   xcb_keycode_t KeyCodeOfF() {
     const xcb_setup_t* setup = xcb_get_setup(c_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
@@ -179,6 +236,8 @@ class X11 {
   }
 
   xcb_connection_t* c_;
+  std::map<xcb_window_t, xcb_window_t> watched_;  // the window or its frame: the window
+  std::set<xcb_window_t> hidden_;
 };
 
 // In a process group of its own, a program and all it starts can be ended
@@ -274,7 +333,8 @@ class RealProgramTest : public ::testing::Test {
     if (!menu) return std::nullopt;
     ClickAt(*menu, 308, 210);  // 进入游戏
     if (!WaitFor([&] { return !x_.Shown(pid_, MenuWidth, MenuHeight); })) return std::nullopt;
-    return x_.Shown(pid_, MainWidth, MainHeight);
+    // Mapped some time after the menu goes, later still on a busy machine.
+    return WaitFor([&] { return x_.Shown(pid_, MainWidth, MainHeight); });
   }
 
   // The exit status once the program has ended by itself, or none.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <tuple>
 #include <utility>
@@ -21,11 +22,14 @@ using namespace std::chrono_literals;
 struct WindowManager {
   const char* name;
   std::vector<std::string> command;  // none: the bare X server
+  // A modal window minimised takes the window it blocks with it: nothing is
+  // left on the screen to click.
+  bool minimisesTheOwnerToo = false;
 };
 
 void PrintTo(const WindowManager& m, std::ostream* os) { *os << m.name; }
 
-const WindowManager Openbox{"Openbox", {"openbox"}};
+const WindowManager Openbox{"Openbox", {"openbox"}, true};
 // xfwm4 reads its settings over D-Bus.
 const WindowManager Xfwm4{"Xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
 const WindowManager IceWM{"IceWM", {"icewm"}};  // with its taskbar
@@ -51,7 +55,8 @@ class DesktopTest : public RealProgramTest {
 
  protected:
   // The window manager this test runs under, started once for all the tests
-  // that share it: one just started may still be settling in.
+  // that share it. One just started may let requests pass while it settles
+  // in: it counts as started once it has done what the tests ask of it.
   void Use(const WindowManager& manager) {
     if (running_ == manager.name) return;
     StopWindowManager();
@@ -61,7 +66,41 @@ class DesktopTest : public RealProgramTest {
     ASSERT_GT(windowManager_, 0) << manager.name;
     ASSERT_TRUE(WaitFor([&] { return !x_.Values(x_.Root(), "_NET_SUPPORTING_WM_CHECK").empty(); }))
         << manager.name << " does not manage the screen";
+    // Openbox has been seen to let the first map request pass.
+    const xcb_window_t probe = x_.NewWindow(MonitorWidth + 100, 100, 200, 100);
+    const auto shown = [&] { return x_.Viewable(probe); };
+    const auto hidden = [&] { return !x_.Viewable(probe); };
+    const char* missed = !AskUntil(ManagedAndShown(probe), [&] { x_.Map(probe); })        ? "manage a window"
+                         : !AskUntil(hidden, [&] { ShowDesktop(true); })                   ? "show desktop"
+                         : !AskUntil(shown, [&] { ShowDesktop(false); })                   ? "leave show desktop"
+                         : !AskUntil(hidden, [&] { Minimise(probe); })                     ? "minimise"
+                         : !AskUntil(shown, [&] { Activate(probe); })                      ? "activate"
+                                                                                           : nullptr;
+    x_.Destroy(probe);
+    ASSERT_FALSE(missed) << manager.name << " does not " << missed;
+    ASSERT_TRUE(WaitFor([&] { return !Managed(probe); })) << manager.name << " keeps a destroyed window";
   }
+
+  // The request made again until what it asks for holds: a request the
+  // window manager let pass is not waited for to the end.
+  template <class Done, class Request>
+  bool AskUntil(Done done, Request request) {
+    return WaitFor([&] {
+      request();
+      return WaitFor(done, 500ms);
+    });
+  }
+
+  bool Managed(xcb_window_t w) {
+    const std::vector<uint32_t> managed = x_.Values(x_.Root(), "_NET_CLIENT_LIST");
+    return std::find(managed.begin(), managed.end(), w) != managed.end();
+  }
+
+  std::function<bool()> ManagedAndShown(xcb_window_t w) {
+    return [this, w] { return Managed(w) && x_.Viewable(w); };
+  }
+
+  void ShowDesktop(bool on) { x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {on ? 1u : 0u}); }
 
   // Whether the window is stacked above the other.
   bool Above(xcb_window_t upper, xcb_window_t lower) {
@@ -80,7 +119,18 @@ class DesktopTest : public RealProgramTest {
   }
 
   ::testing::AssertionResult ComesBackOnTop(xcb_window_t modal, xcb_window_t below) {
-    if (WaitFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 5s)) return ::testing::AssertionSuccess();
+    if (WaitFor([&] { return static_cast<bool>(OnTop(modal, below)); })) return ::testing::AssertionSuccess();
+    return OnTop(modal, below);
+  }
+
+  // On top and staying there: the program's own requests for a window it has
+  // just shown are answered, and a window manager that took the focus away a
+  // moment has been answered back. What is asked of the desktop after that
+  // is not undone by a request that was still on its way.
+  ::testing::AssertionResult SettlesOnTop(xcb_window_t modal, xcb_window_t below) {
+    if (WaitFor([&] { return HoldsFor([&] { return static_cast<bool>(OnTop(modal, below)); }, 300ms); })) {
+      return ::testing::AssertionSuccess();
+    }
     return OnTop(modal, below);
   }
 
@@ -141,8 +191,12 @@ TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
+  ASSERT_TRUE(SettlesOnTop(settings, main)) << "as shown";
+  x_.WatchHiding(settings);
+  x_.WatchHiding(main);
   x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {1});
-  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(settings) && !x_.Viewable(main); })) << "show desktop";
+  ASSERT_TRUE(WaitFor([&] { return x_.HasBeenHidden(settings) && x_.HasBeenHidden(main); })) << "show desktop";
+  EXPECT_FALSE(x_.Viewable(settings) || x_.Viewable(main)) << "back by themselves";
   Activate(main);
   EXPECT_TRUE(ComesBackOnTop(settings, main));
 }
@@ -150,25 +204,47 @@ TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
 // Minimised by the window manager, the modal window comes back when the
 // main window is clicked or activated.
 TEST_P(ManagedTest, ModalWindowMinimisedThenTheMainWindowClickedOrActivated) {
+  const WindowManager& manager = GetParam();
   const xcb_window_t main = Main();
   ASSERT_TRUE(main);
   ClickAt(main, 305, 85);  // the player's own city: 您不能原地踏步
   const auto shown = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
   ASSERT_TRUE(shown) << "no message";
   const xcb_window_t message = *shown;
-  Minimise(message);
-  // Some window managers activate the main window at once, which brings the
-  // message back: its absence is not waited for to the end.
-  WaitFor([&] { return !x_.Viewable(message); }, 1s);
-  // Some hide the main window with its dialog: nothing to click.
-  if (x_.Viewable(main)) {
+  ASSERT_TRUE(SettlesOnTop(message, main)) << "as shown";
+  // Another program's window, on the other monitor, holds the focus as the
+  // message goes: a window manager that would give it to the main window
+  // brings the message back before the click or the activation could.
+  const xcb_window_t other = x_.NewWindow(MonitorWidth + 100, 100, 200, 100);
+  x_.Map(other);
+  ASSERT_TRUE(WaitFor(ManagedAndShown(other))) << "another program's window is not shown";
+  // On a busy machine IceWM now and then brings the message back all the
+  // same: minimised again until it stays so.
+  const auto minimise = [&] {
+    return WaitFor([&] {
+      if (!AskUntil([&] { return x_.Focus() == other; }, [&] { Activate(other); })) return false;
+      x_.WatchHiding(message);
+      Minimise(message);
+      return WaitFor([&] { return x_.HasBeenHidden(message); }) &&
+             HoldsFor([&] { return !x_.Viewable(message); }, 300ms);
+    });
+  };
+
+  ASSERT_TRUE(minimise()) << "not minimised";
+  if (manager.minimisesTheOwnerToo) {
+    EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(main); }))
+        << "the main window stays: it can be clicked, " << manager.name << " is wrongly marked";
+  } else {
+    ASSERT_TRUE(x_.Viewable(main)) << "the main window went with the message: nothing to click";
+    ASSERT_FALSE(x_.Viewable(message)) << "back before the click, the focus on " << x_.Focus();
     ClickAt(main, 100, 450);  // the goods on sale
     EXPECT_TRUE(ComesBackOnTop(message, main)) << "after a click";
-    Minimise(message);
-    WaitFor([&] { return !x_.Viewable(message); }, 1s);
+    ASSERT_TRUE(minimise()) << "not minimised again";
   }
+  ASSERT_FALSE(x_.Viewable(message)) << "back before the activation";
   Activate(main);
   EXPECT_TRUE(ComesBackOnTop(message, main)) << "after the activation";
+  x_.Destroy(other);
 }
 
 // The keyboard focus goes back to the modal window from the file chooser it
@@ -180,12 +256,15 @@ TEST_P(ManagedTest, FocusBackOnTheModalWindowOnceTheFileChooserCloses) {
   ClickAt(settings, 324, 61);  // 读取进度
   const auto chooser = WaitFor([&] { return FileChooser(); });
   ASSERT_TRUE(chooser) << "no file chooser";
-  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the file chooser has no focus";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; })) << "the file chooser has no focus";
   Xdotool({"key", "Escape"});
   ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*chooser); })) << "the file chooser stays";
-  EXPECT_TRUE(ComesBackOnTop(settings, main));
+  // A key typed while a window manager still takes the focus away a moment
+  // would be lost on any desktop.
+  EXPECT_TRUE(SettlesOnTop(settings, main));
   Xdotool({"key", "Return"});
-  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }))
+      << "Enter did not press 保存设置, the focus on " << x_.Focus();
 }
 
 struct ModalCase {
@@ -266,6 +345,12 @@ class AnyDesktopTest : public DesktopTest, public ::testing::WithParamInterface<
     if (within && (centred || !middle)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "at " << at->first << "," << at->second;
   }
+
+  // A window manager may place the window once more after showing it.
+  ::testing::AssertionResult EndsOnTheRightMonitor(xcb_window_t w, bool middle) {
+    if (WaitFor([&] { return static_cast<bool>(OnTheRightMonitor(w, middle)); })) return ::testing::AssertionSuccess();
+    return OnTheRightMonitor(w, middle);
+  }
 };
 
 // The point pressed on the title strip stays under the pointer for the whole
@@ -278,9 +363,9 @@ TEST_P(AnyDesktopTest, DragKeepsThePointPressedUnderThePointer) {
   const auto moved = [&](int x, int y) { return std::make_pair(start->first + x, start->second + y); };
   Xdotool({"mousemove", "--window", std::to_string(main), "60", "10", "mousedown", "1", "mousemove_relative", "--",
            "80", "60"});
-  EXPECT_TRUE(WaitFor(Near(main, moved(80, 60)), 5s)) << "the first step";
+  EXPECT_TRUE(WaitFor(Near(main, moved(80, 60)))) << "the first step";
   Xdotool({"mousemove_relative", "--", "2", "1"});
-  EXPECT_TRUE(WaitFor(Near(main, moved(82, 61)), 5s)) << "the second step";
+  EXPECT_TRUE(WaitFor(Near(main, moved(82, 61)))) << "the second step";
   EXPECT_TRUE(HoldsFor(Near(main, moved(82, 61)), 1s)) << "jumped to " << x_.Position(main)->first << ","
                                                         << x_.Position(main)->second;
   // The button up, the pointer wanders off: the window stays.
@@ -301,25 +386,25 @@ TEST_P(AnyDesktopTest, ModalWindowsOpenOnTheMonitorOfTheMainWindow) {
   const std::pair<int, int> right(MonitorWidth + 150, start->second);
   Xdotool({"mousemove", "--window", std::to_string(main), "60", "10", "mousedown", "1", "mousemove_relative", "--",
            std::to_string(right.first - start->first), "0", "mouseup", "1"});
-  ASSERT_TRUE(WaitFor(Near(main, right), 5s))
+  ASSERT_TRUE(WaitFor(Near(main, right)))
       << "not dragged onto the right monitor from " << start->first << ": at " << x_.Position(main)->first << ","
       << x_.Position(main)->second;
 
   ClickAt(main, 305, 85);  // the player's own city: 您不能原地踏步
   const auto message = WaitFor([&] { return x_.Shown(pid_, MessageWidth, MessageHeight); });
   ASSERT_TRUE(message) << "no message";
-  EXPECT_TRUE(OnTheRightMonitor(*message, true)) << "the message";
+  EXPECT_TRUE(EndsOnTheRightMonitor(*message, true)) << "the message";
   x_.RequestClose(*message);
   ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*message); })) << "the message stays";
 
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings);
-  EXPECT_TRUE(OnTheRightMonitor(settings, true)) << "the settings window";
+  EXPECT_TRUE(EndsOnTheRightMonitor(settings, true)) << "the settings window";
   ClickAt(settings, 324, 61);  // 读取进度
   const auto chooser = WaitFor([&] { return FileChooser(); });
   ASSERT_TRUE(chooser) << "no file chooser";
   // Qt's own dialog, centred on the window it belongs to.
-  EXPECT_TRUE(OnTheRightMonitor(*chooser, false)) << "the file chooser";
+  EXPECT_TRUE(EndsOnTheRightMonitor(*chooser, false)) << "the file chooser";
 }
 
 std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
