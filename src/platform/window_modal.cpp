@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ui_internal.h"
@@ -69,12 +70,21 @@ class ActivationToModal : public QObject {
   // more if the focus stays on it, as a window manager may answer requests
   // out of turn.
   void HandOver(QWidget* blocked) {
-    if (pending_ || TooOften()) return;
-    pending_ = true;
-    QTimer::singleShot(100, this, [this, blocked = QPointer<QWidget>(blocked)] {
-      pending_ = false;
+    // Each window that asked meanwhile counts: the first may be one the
+    // window manager hid with the modal window.
+    if (!waiting_.empty()) {
+      if (std::find(waiting_.begin(), waiting_.end(), blocked) == waiting_.end()) waiting_.push_back(blocked);
+      return;
+    }
+    if (TooOften()) return;
+    waiting_.push_back(blocked);
+    QTimer::singleShot(100, this, [this] {
+      const std::vector<QPointer<QWidget>> waiting = std::exchange(waiting_, {});
+      const auto shown = std::find_if(waiting.begin(), waiting.end(),
+                                      [](const QPointer<QWidget>& w) { return w && OnScreen(w); });
       QWidget* top = TopModal();
-      if (!top || !blocked || !OnScreen(blocked) || HasFocus(top)) return;
+      if (!top || shown == waiting.end() || HasFocus(top)) return;
+      const QPointer<QWidget> blocked = *shown;
       ShowChain();
       QTimer::singleShot(250, this, [this, blocked] {
         if (blocked && Blocked(blocked, TopModal()) && HasFocus(blocked)) HandOver(blocked);
@@ -128,7 +138,7 @@ class ActivationToModal : public QObject {
   QElapsedTimer since_;
   int count_ = 0;
   bool given_up_ = false;
-  bool pending_ = false;
+  std::vector<QPointer<QWidget>> waiting_;  // for the moment's wait
 };
 
 // Null until a modal window is shown on X11.

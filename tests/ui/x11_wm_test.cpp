@@ -29,9 +29,17 @@ const WindowManager Openbox{"Openbox", {"openbox"}};
 // xfwm4 reads its settings over D-Bus.
 const WindowManager Xfwm4{"Xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
 const WindowManager IceWM{"IceWM", {"icewm"}};  // with its taskbar
-// KDE's, without its compositor: the tests look at the X server's windows.
-const WindowManager KWin{"KWin", {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "kwin_x11"}};
+// KDE's, without its compositor (the tests look at the X server's windows)
+// and its log.
+const WindowManager KWin{"KWin", {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "QT_LOGGING_RULES=*=false",
+                                  "kwin_x11"}};
 const WindowManager NoWindowManager{"None", {}};
+
+// What a window manager makes impossible to try. Openbox minimises the main
+// window with any window it owns: nothing is left to click. KWin without
+// its desktop shell leaves the windows on the screen to show the desktop.
+bool KeepsTheMainWindowOnScreen(const WindowManager& m) { return std::string(m.name) != "Openbox"; }
+bool HidesTheWindowsToShowTheDesktop(const WindowManager& m) { return std::string(m.name) != "KWin"; }
 
 // The monitors: two of 1024x768 side by side, the left one primary.
 constexpr int MonitorWidth = 1024, MonitorHeight = 768;
@@ -138,6 +146,7 @@ class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<Win
 // Show desktop hides every window; the main window brought back brings back
 // the modal window that blocks it.
 TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
+  if (!HidesTheWindowsToShowTheDesktop(GetParam())) GTEST_SKIP() << "hides no window to show the desktop";
   // Left on by an earlier test, it would not hide the windows now.
   x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {0});
   const xcb_window_t main = Main();
@@ -274,10 +283,6 @@ const SystemWindowCase systemWindowCases[] = {
     {"SystemBox", std::make_pair(324, 94), "Return"},    // 清空富人榜: 完成！
 };
 
-// Openbox minimises the main window with any window it owns: nothing is left
-// to click.
-bool KeepsTheMainWindowOnScreen(const WindowManager& m) { return std::string(m.name) != "Openbox"; }
-
 class SystemWindowTest : public DesktopTest,
                          public ::testing::WithParamInterface<std::tuple<WindowManager, SystemWindowCase>> {
  protected:
@@ -295,9 +300,14 @@ class SystemWindowTest : public DesktopTest,
   }
 
   // Some window managers minimise the settings window with the window on it.
+  // KWin may hand the focus to the main window before it takes the minimised
+  // one off the screen, and Qt then hands it back up to its modal window:
+  // asked again then.
   ::testing::AssertionResult Minimised(xcb_window_t w) {
-    Minimise(w);
-    if (WaitFor([&] { return !x_.Viewable(w); })) return ::testing::AssertionSuccess();
+    for (int ask = 0; ask < 5; ++ask) {
+      Minimise(w);
+      if (WaitFor([&] { return !x_.Viewable(w); }, 3s)) return ::testing::AssertionSuccess();
+    }
     return ::testing::AssertionFailure() << "not minimised";
   }
 
@@ -476,9 +486,10 @@ TEST_P(BareServerTest, MainWindowRaisedByAnotherProgram) {
 
 std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin), ManagerName);
 INSTANTIATE_TEST_SUITE_P(Managed, ModalWindowTest,
-                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM), ::testing::ValuesIn(modalCases)),
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin),
+                                            ::testing::ValuesIn(modalCases)),
                          [](const auto& info) {
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
                          });
@@ -489,7 +500,7 @@ INSTANTIATE_TEST_SUITE_P(Managed, SystemWindowTest,
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
                          });
 INSTANTIATE_TEST_SUITE_P(Bare, BareServerTest, ::testing::Values(NoWindowManager), ManagerName);
-INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, NoWindowManager),
+INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin, NoWindowManager),
                          ManagerName);
 
 }  // namespace
