@@ -35,11 +35,15 @@ const WindowManager KWin{"KWin", {"dbus-run-session", "--", "env", "KWIN_COMPOSE
                                   "kwin_x11"}};
 const WindowManager NoWindowManager{"None", {}};
 
-// What a window manager makes impossible to try. Openbox minimises the main
-// window with any window it owns: nothing is left to click. KWin without
-// its desktop shell leaves the windows on the screen to show the desktop.
-bool KeepsTheMainWindowOnScreen(const WindowManager& m) { return std::string(m.name) != "Openbox"; }
+// What a window manager makes impossible to try. With Qt's window over the
+// settings window minimised, Openbox minimises the main window too and xfwm4
+// gives it the focus, which brings the chain back at once: nothing is left
+// to click. KWin without its desktop shell leaves the windows on the screen
+// to show the desktop. IceWM neither rolls up the game's windows nor
+// minimises Qt's modal ones.
+bool LeavesTheMainWindowToClick(const WindowManager& m) { return std::string(m.name) == "KWin"; }
 bool HidesTheWindowsToShowTheDesktop(const WindowManager& m) { return std::string(m.name) != "KWin"; }
+bool RollsUpTheGameWindows(const WindowManager& m) { return std::string(m.name) != "IceWM"; }
 
 // The monitors: two of 1024x768 side by side, the left one primary.
 constexpr int MonitorWidth = 1024, MonitorHeight = 768;
@@ -250,6 +254,7 @@ TEST_P(ModalWindowTest, StaysOnTopWhenTheMainWindowIsClicked) {
 // with the focus in it when the main window is clicked: Enter presses
 // 保存设置.
 TEST_P(ManagedTest, RolledUpModalWindowUnrolledWhenTheMainWindowIsClicked) {
+  if (!RollsUpTheGameWindows(GetParam())) GTEST_SKIP() << "rolls up no window of the game";
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
@@ -336,9 +341,10 @@ TEST_P(SystemWindowTest, MinimisedThenTheMainWindowClickedThenActivated) {
   const xcb_window_t top = *shown;
   ASSERT_TRUE(ChainBack(top, settings, main)) << "as shown";
 
-  if (KeepsTheMainWindowOnScreen(manager)) {
+  if (LeavesTheMainWindowToClick(manager)) {
     ASSERT_TRUE(Minimised(top));
     ASSERT_TRUE(WaitFor([&] { return x_.Viewable(main); }, 5s)) << "the main window went too";
+    ASSERT_FALSE(x_.Viewable(top)) << "back before the click";
     ClickAt(main, 100, 450);  // the goods on sale
     EXPECT_TRUE(ChainBack(top, settings, main)) << "after a click";
   }
@@ -493,8 +499,9 @@ INSTANTIATE_TEST_SUITE_P(Managed, ModalWindowTest,
                          [](const auto& info) {
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
                          });
+// Not IceWM: it minimises no modal window of Qt's.
 INSTANTIATE_TEST_SUITE_P(Managed, SystemWindowTest,
-                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin),
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, KWin),
                                             ::testing::ValuesIn(systemWindowCases)),
                          [](const auto& info) {
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
