@@ -2,6 +2,7 @@
 // the owner of a modal one, the file dialog.
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -75,9 +76,14 @@ void AskDesktop(xcb_connection_t* c, QWidget* window, xcb_atom_t type, std::init
   xcb_flush(c);
 }
 
+void Tell(const std::function<void(QWidget*)>& callback, xcb_window_t id) {
+  QWidget* window = callback ? QWidget::find(static_cast<WId>(id)) : nullptr;
+  if (window && window->isWindow()) callback(window);
+}
+
 class SystemWatch : public QAbstractNativeEventFilter {
  public:
-  SystemWatch(SystemEvents events, xcb_atom_t active) : events_(std::move(events)), active_(active) {}
+  explicit SystemWatch(SystemEvents events) : events_(std::move(events)) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -88,26 +94,14 @@ class SystemWatch : public QAbstractNativeEventFilter {
         if (focus->detail <= XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) Tell(events_.activated, focus->event);
         break;
       }
-      case XCB_CLIENT_MESSAGE: {
-        // A taskbar's request, seen on its way to the window manager: one
-        // may hand the activation of a blocked window to its minimised
-        // modal window and give the focus to no window at all.
-        const auto* request = static_cast<const xcb_client_message_event_t*>(message);
-        if (request->type != active_ || active_ == XCB_ATOM_NONE) break;
-        Tell(events_.activated, request->window);
-        // Qt would take it for the focus itself.
-        return QWidget::find(static_cast<WId>(request->window)) != nullptr;
-      }
       case XCB_BUTTON_PRESS:
         Tell(events_.pressed, static_cast<const xcb_button_press_event_t*>(message)->event);
         break;
       case XCB_CONFIGURE_NOTIFY: {
         const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
         // Sent by a window manager (a move), it tells nothing of the
-        // stacking; seen through the screen, it is told to the window too.
-        if (!(event->response_type & 0x80) && configure->event == configure->window) {
-          Tell(events_.restacked, configure->window);
-        }
+        // stacking.
+        if (!(event->response_type & 0x80)) Tell(events_.restacked, configure->window);
         break;
       }
       default:
@@ -117,13 +111,43 @@ class SystemWatch : public QAbstractNativeEventFilter {
   }
 
  private:
-  static void Tell(const std::function<void(QWidget*)>& callback, xcb_window_t id) {
-    QWidget* window = callback ? QWidget::find(static_cast<WId>(id)) : nullptr;
-    if (window && window->isWindow()) callback(window);
+  SystemEvents events_;
+};
+
+// A taskbar's requests go to the screen's window, on their way to the window
+// manager; one may hand the activation of a blocked window to its minimised
+// modal window and give the focus to no window at all. A connection of its
+// own watches them there: Qt's would take such a request for the focus
+// itself.
+class RequestWatch : public QObject {
+ public:
+  RequestWatch(std::function<void(QWidget*)> asked, xcb_atom_t active)
+      : asked_(std::move(asked)), active_(active), c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root, XCB_CW_EVENT_MASK,
+                                 &mask);
+    xcb_flush(c_);
+    auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(c_), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+      Read();
+      if (xcb_connection_has_error(c_)) notifier->setEnabled(false);
+    });
   }
 
-  SystemEvents events_;
+ private:
+  void Read() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+      std::unique_ptr<xcb_generic_event_t, decltype(&free)> held(event, &free);
+      if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+      const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+      if (request->type == active_) Tell(asked_, request->window);
+    }
+  }
+
+  std::function<void(QWidget*)> asked_;
   xcb_atom_t active_;
+  xcb_connection_t* c_;  // lives as long as the program
 };
 
 }  // namespace
@@ -223,17 +247,10 @@ bool HasFocus(QWidget* window) {
 void WatchSystemEvents(SystemEvents events) {
   xcb_connection_t* c = X11Connection();
   if (!c) return;
+  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+  if (active != XCB_ATOM_NONE) (new RequestWatch(events.activated, active))->setParent(qApp);
   // Lives as long as the program.
-  qApp->installNativeEventFilter(new SystemWatch(std::move(events), Atom(c, "_NET_ACTIVE_WINDOW")));
-  // Requests to the window manager go to the screen's window: seen there
-  // beside Qt's own choice of its events.
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&free)> attributes(
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr), &free);
-  if (!attributes) return;
-  const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-  xcb_flush(c);
+  qApp->installNativeEventFilter(new SystemWatch(std::move(events)));
 }
 
 bool StackedBelow(QWidget* lower, QWidget* upper) {
