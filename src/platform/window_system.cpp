@@ -83,7 +83,7 @@ void Tell(const std::function<void(QWidget*)>& callback, xcb_window_t id) {
 
 class SystemWatch : public QAbstractNativeEventFilter {
  public:
-  explicit SystemWatch(SystemEvents events) : events_(std::move(events)) {}
+  SystemWatch(SystemEvents events, uint8_t input) : events_(std::move(events)), input_(input) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
@@ -97,6 +97,19 @@ class SystemWatch : public QAbstractNativeEventFilter {
       case XCB_BUTTON_PRESS:
         Tell(events_.pressed, static_cast<const xcb_button_press_event_t*>(message)->event);
         break;
+      case XCB_GE_GENERIC: {
+        // Qt takes the pointer through the X input extension: its button
+        // press holds the window at the same place as the core one's.
+        const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+        constexpr uint16_t InputButtonPress = 4;
+        constexpr size_t EventWindowAt = 24;
+        if (generic->extension == input_ && generic->event_type == InputButtonPress) {
+          xcb_window_t window;
+          std::memcpy(&window, static_cast<const char*>(message) + EventWindowAt, sizeof window);
+          Tell(events_.pressed, window);
+        }
+        break;
+      }
       case XCB_CONFIGURE_NOTIFY: {
         const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
         // Sent by a window manager (a move), it tells nothing of the
@@ -112,6 +125,7 @@ class SystemWatch : public QAbstractNativeEventFilter {
 
  private:
   SystemEvents events_;
+  uint8_t input_;  // the input extension's number; 0 without it
 };
 
 // A taskbar's requests go to the screen's window, on their way to the window
@@ -249,8 +263,12 @@ void WatchSystemEvents(SystemEvents events) {
   if (!c) return;
   static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
   if (active != XCB_ATOM_NONE) (new RequestWatch(events.activated, active))->setParent(qApp);
+  const char name[] = "XInputExtension";
+  std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> input(
+      xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
   // Lives as long as the program.
-  qApp->installNativeEventFilter(new SystemWatch(std::move(events)));
+  qApp->installNativeEventFilter(
+      new SystemWatch(std::move(events), input && input->present ? input->major_opcode : 0));
 }
 
 bool StackedBelow(QWidget* lower, QWidget* upper) {

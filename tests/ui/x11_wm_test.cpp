@@ -342,8 +342,14 @@ TEST_P(SystemWindowTest, MinimisedThenTheMainWindowClickedThenActivated) {
   ASSERT_TRUE(ChainBack(top, settings, main)) << "as shown";
 
   if (LeavesTheMainWindowToClick(manager)) {
-    ASSERT_TRUE(Minimised(top));
-    ASSERT_TRUE(WaitFor([&] { return x_.Viewable(main); }, 5s)) << "the main window went too";
+    // The chain may come back by itself, should the window manager hand the
+    // main window the focus: minimised again then.
+    bool stays = false;
+    for (int ask = 0; ask < 5 && !stays; ++ask) {
+      ASSERT_TRUE(Minimised(top));
+      stays = HoldsFor([&] { return !x_.Viewable(top); }, 300ms);
+    }
+    ASSERT_TRUE(x_.Viewable(main)) << "the main window went too";
     ASSERT_FALSE(x_.Viewable(top)) << "back before the click";
     ClickAt(main, 100, 450);  // the goods on sale
     EXPECT_TRUE(ChainBack(top, settings, main)) << "after a click";
