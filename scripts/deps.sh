@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-liberation fonts-wqy-microhei
   xvfb xauth xdotool x11-utils imagemagick
-  openbox xfwm4 icewm dbus-daemon xserver-xorg-core xserver-xorg-video-dummy
+  openbox xfwm4 icewm kwin-x11 dbus-daemon xserver-xorg-core xserver-xorg-video-dummy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -120,16 +120,24 @@ void ClearSystemTitle(QWidget* window);
 void BelongTo(QWidget* modal, QWidget* owner);
 // The owner of the shown modal window has been shown after it.
 void OwnerShown(QWidget* modal);
-// Restored, mapped, raised and given the keyboard focus, whatever the
-// desktop did to it.
-void ShowAgain(QWidget* window);
+// Restored, mapped, unrolled and raised, whatever the desktop did to it, and
+// given the keyboard focus if asked.
+void ShowAgain(QWidget* window, bool focus);
 // Whether the window system shows the top-level window now, and whether it
 // has the keyboard focus; on the screen and not focused where it cannot tell.
 bool OnScreen(QWidget* window);
 bool HasFocus(QWidget* window);
-// Calls back with the top-level window each time the window system gives it
-// the keyboard focus, even one Qt deems active already (X11 only).
-void WatchSystemFocus(std::function<void(QWidget*)> focused);
+// What the window system tells of the top-level windows, read before Qt can
+// drop it (X11 only): each time one is given the keyboard focus, even one Qt
+// deems active already, or a taskbar asks for it; pressed with a mouse
+// button; restacked.
+struct SystemEvents {
+  std::function<void(QWidget*)> activated, pressed, restacked;
+};
+void WatchSystemEvents(SystemEvents events);
+// Whether the first window lies below the second, both put straight on the
+// screen (no window manager frames them).
+bool StackedBelow(QWidget* lower, QWidget* upper);
 
 // window_show.cpp: the shown window a modal window opened now belongs to,
 // not counting the pop-ups that belong to a window themselves; null when

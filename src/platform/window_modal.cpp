@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "ui_internal.h"
 #include "ui_widgets.h"
@@ -10,17 +13,38 @@
 namespace ui {
 namespace {
 
-// The window the player must answer first: a system box or file chooser
-// (Qt's own modality) over any of the game's modal windows.
-QWidget* TopModal() {
-  if (QWidget* box = QApplication::activeModalWidget()) return box;
-  const WinRec* top = nullptr;
+// The modal windows the player must answer, bottom first: the game's own in
+// the order shown, then Qt's (a file chooser, a system box), which block
+// every other window. The top one is answered first.
+std::vector<QWidget*> ModalChain() {
+  std::vector<const WinRec*> own;
   for (auto& rec : LoadedWindows()) {
     // One the game itself hid stays hidden.
-    if (!rec->modal || !rec->shown || rec->closed || !rec->widget || rec->widget->isHidden()) continue;
-    if (!top || rec->shownOrder > top->shownOrder) top = rec.get();
+    if (rec->modal && rec->shown && !rec->closed && rec->widget && !rec->widget->isHidden()) own.push_back(rec.get());
   }
-  return top ? top->widget.data() : nullptr;
+  std::sort(own.begin(), own.end(), [](const WinRec* a, const WinRec* b) { return a->shownOrder < b->shownOrder; });
+  std::vector<QWidget*> chain;
+  for (const WinRec* rec : own) chain.push_back(rec->widget);
+  // Qt's own open over one another, each belonging to the one below.
+  std::vector<QWidget*> qt;
+  for (QWidget* box = QApplication::activeModalWidget(); box && box->isModal();
+       box = box->parentWidget() ? box->parentWidget()->window() : nullptr) {
+    qt.insert(qt.begin(), box);
+  }
+  chain.insert(chain.end(), qt.begin(), qt.end());
+  return chain;
+}
+
+QWidget* TopModal() {
+  const std::vector<QWidget*> chain = ModalChain();
+  return chain.empty() ? nullptr : chain.back();
+}
+
+// Back on the screen, bottom first, and the top one given the keyboard
+// focus: a window manager may have minimised a whole chain with its top.
+void ShowChain() {
+  const std::vector<QWidget*> chain = ModalChain();
+  for (QWidget* window : chain) ShowAgain(window, window == chain.back());
 }
 
 bool Within(const QWidget* window, const QWidget* top) {
@@ -46,13 +70,22 @@ class ActivationToModal : public QObject {
   // more if the focus stays on it, as a window manager may answer requests
   // out of turn.
   void HandOver(QWidget* blocked) {
-    if (pending_ || TooOften()) return;
-    pending_ = true;
-    QTimer::singleShot(100, this, [this, blocked = QPointer<QWidget>(blocked)] {
-      pending_ = false;
+    // Each window that asked meanwhile counts: the first may be one the
+    // window manager hid with the modal window.
+    if (!waiting_.empty()) {
+      if (std::find(waiting_.begin(), waiting_.end(), blocked) == waiting_.end()) waiting_.push_back(blocked);
+      return;
+    }
+    if (TooOften()) return;
+    waiting_.push_back(blocked);
+    QTimer::singleShot(100, this, [this] {
+      const std::vector<QPointer<QWidget>> waiting = std::exchange(waiting_, {});
+      const auto shown = std::find_if(waiting.begin(), waiting.end(),
+                                      [](const QPointer<QWidget>& w) { return w && OnScreen(w); });
       QWidget* top = TopModal();
-      if (!top || !blocked || !OnScreen(blocked) || HasFocus(top)) return;
-      ShowAgain(top);
+      if (!top || shown == waiting.end() || HasFocus(top)) return;
+      const QPointer<QWidget> blocked = *shown;
+      ShowChain();
       QTimer::singleShot(250, this, [this, blocked] {
         if (blocked && Blocked(blocked, TopModal()) && HasFocus(blocked)) HandOver(blocked);
       });
@@ -63,10 +96,24 @@ class ActivationToModal : public QObject {
     if (Blocked(window, TopModal())) HandOver(window);
   }
 
+  // Read from the window system: Qt drops a click on a window its own
+  // modality blocks before any event filter sees it.
   void Pressed(QWidget* window) {
+    if (!Blocked(window, TopModal())) return;
     given_up_ = false;
     since_.invalidate();
     HandOver(window);
+  }
+
+  // Whatever raised the blocked window (another program, with no window
+  // manager to keep the modal ones above it), the chain goes back on top.
+  void Restacked(QWidget* window) {
+    const std::vector<QWidget*> chain = ModalChain();
+    if (chain.empty() || !Blocked(window, chain.back())) return;
+    if (std::none_of(chain.begin(), chain.end(), [window](QWidget* modal) { return StackedBelow(modal, window); })) {
+      return;
+    }
+    for (QWidget* modal : chain) modal->raise();
   }
 
  protected:
@@ -91,7 +138,7 @@ class ActivationToModal : public QObject {
   QElapsedTimer since_;
   int count_ = 0;
   bool given_up_ = false;
-  bool pending_ = false;
+  std::vector<QPointer<QWidget>> waiting_;  // for the moment's wait
 };
 
 // Null until a modal window is shown on X11.
@@ -108,13 +155,6 @@ class ModalInputFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
-        // The window clicked may well have the activation already: no
-        // activation comes to hand over.
-        if (watched->isWidgetType() && BlockedBy(static_cast<QWidget*>(watched)->window())) {
-          if (Handover()) Handover()->Pressed(static_cast<QWidget*>(watched)->window());
-          return true;
-        }
-        break;
       case QEvent::MouseButtonRelease:
       case QEvent::MouseButtonDblClick:
       case QEvent::Wheel:
@@ -137,13 +177,16 @@ void HandActivationToModal() {
   Handover()->setParent(qApp);
   qApp->installEventFilter(Handover());
   // Qt tells of an activation only when the active window changes: a window
-  // it deems active already may be given the focus again.
-  WatchSystemFocus([](QWidget* window) { Handover()->Activated(window); });
+  // it deems active already may be given the focus again. The window clicked
+  // may well have the activation already: no activation comes to hand over.
+  WatchSystemEvents({[](QWidget* window) { Handover()->Activated(window); },
+                     [](QWidget* window) { Handover()->Pressed(window); },
+                     [](QWidget* window) { Handover()->Restacked(window); }});
 }
 
 void ActivateTopModal() {
   if (!Handover()) return;
-  if (QWidget* top = TopModal()) ShowAgain(top);
+  if (QWidget* top = TopModal()) ShowAgain(top, true);
 }
 
 void BlockWindowsBehind(WinRec& rec, QWidget* creator) {

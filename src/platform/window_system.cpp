@@ -2,6 +2,7 @@
 // the owner of a modal one, the file dialog.
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <map>
 
@@ -59,23 +61,107 @@ void WriteOwner(QWidget* modal) {
   xcb_flush(c);
 }
 
-class FocusWatch : public QAbstractNativeEventFilter {
+// A request about the window to the window manager, as a pager or taskbar
+// (source 2) sends it.
+void AskDesktop(xcb_connection_t* c, QWidget* window, xcb_atom_t type, std::initializer_list<uint32_t> data) {
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = static_cast<xcb_window_t>(window->internalWinId());
+  event.type = type;
+  std::copy(data.begin(), data.end(), event.data.data32);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+}
+
+void Tell(const std::function<void(QWidget*)>& callback, xcb_window_t id) {
+  QWidget* window = callback ? QWidget::find(static_cast<WId>(id)) : nullptr;
+  if (window && window->isWindow()) callback(window);
+}
+
+class SystemWatch : public QAbstractNativeEventFilter {
  public:
-  explicit FocusWatch(std::function<void(QWidget*)> focused) : focused_(std::move(focused)) {}
+  SystemWatch(SystemEvents events, uint8_t input) : events_(std::move(events)), input_(input) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7F) != XCB_FOCUS_IN) return false;
-    const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
-    // Only the window itself, not the pointer's way through it.
-    if (focus->detail > XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) return false;
-    QWidget* window = QWidget::find(static_cast<WId>(focus->event));
-    if (window && window->isWindow()) focused_(window);
+    switch (event->response_type & 0x7F) {
+      case XCB_FOCUS_IN: {
+        const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+        // Only the window itself, not the pointer's way through it.
+        if (focus->detail <= XCB_NOTIFY_DETAIL_NONLINEAR_VIRTUAL) Tell(events_.activated, focus->event);
+        break;
+      }
+      case XCB_BUTTON_PRESS:
+        Tell(events_.pressed, static_cast<const xcb_button_press_event_t*>(message)->event);
+        break;
+      case XCB_GE_GENERIC: {
+        // Qt takes the pointer through the X input extension: its button
+        // press holds the window at the same place as the core one's.
+        const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
+        constexpr uint16_t InputButtonPress = 4;
+        constexpr size_t EventWindowAt = 24;
+        if (generic->extension == input_ && generic->event_type == InputButtonPress) {
+          xcb_window_t window;
+          std::memcpy(&window, static_cast<const char*>(message) + EventWindowAt, sizeof window);
+          Tell(events_.pressed, window);
+        }
+        break;
+      }
+      case XCB_CONFIGURE_NOTIFY: {
+        const auto* configure = static_cast<const xcb_configure_notify_event_t*>(message);
+        // Sent by a window manager (a move), it tells nothing of the
+        // stacking.
+        if (!(event->response_type & 0x80)) Tell(events_.restacked, configure->window);
+        break;
+      }
+      default:
+        break;
+    }
     return false;
   }
 
  private:
-  std::function<void(QWidget*)> focused_;
+  SystemEvents events_;
+  uint8_t input_;  // the input extension's number; 0 without it
+};
+
+// A taskbar's requests go to the screen's window, on their way to the window
+// manager; one may hand the activation of a blocked window to its minimised
+// modal window and give the focus to no window at all. A connection of its
+// own watches them there: Qt's would take such a request for the focus
+// itself.
+class RequestWatch : public QObject {
+ public:
+  RequestWatch(std::function<void(QWidget*)> asked, xcb_atom_t active)
+      : asked_(std::move(asked)), active_(active), c_(xcb_connect(nullptr, nullptr)) {
+    if (xcb_connection_has_error(c_)) return;
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root, XCB_CW_EVENT_MASK,
+                                 &mask);
+    xcb_flush(c_);
+    auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(c_), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this, notifier] {
+      Read();
+      if (xcb_connection_has_error(c_)) notifier->setEnabled(false);
+    });
+  }
+
+ private:
+  void Read() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+      std::unique_ptr<xcb_generic_event_t, decltype(&free)> held(event, &free);
+      if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
+      const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
+      if (request->type == active_) Tell(asked_, request->window);
+    }
+  }
+
+  std::function<void(QWidget*)> asked_;
+  xcb_atom_t active_;
+  xcb_connection_t* c_;  // lives as long as the program
 };
 
 }  // namespace
@@ -172,34 +258,49 @@ bool HasFocus(QWidget* window) {
   return focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
 }
 
-void WatchSystemFocus(std::function<void(QWidget*)> focused) {
-  if (!X11Connection()) return;
+void WatchSystemEvents(SystemEvents events) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) return;
+  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+  if (active != XCB_ATOM_NONE) (new RequestWatch(events.activated, active))->setParent(qApp);
+  const char name[] = "XInputExtension";
+  std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> input(
+      xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
   // Lives as long as the program.
-  qApp->installNativeEventFilter(new FocusWatch(std::move(focused)));
+  qApp->installNativeEventFilter(
+      new SystemWatch(std::move(events), input && input->present ? input->major_opcode : 0));
 }
 
-void ShowAgain(QWidget* window) {
+bool StackedBelow(QWidget* lower, QWidget* upper) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !lower->internalWinId() || !upper->internalWinId()) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+      xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
+  if (!tree) return false;
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
+  // Bottom first; a window manager's frames hold the windows instead.
+  const xcb_window_t* l = std::find(first, last, static_cast<xcb_window_t>(lower->internalWinId()));
+  const xcb_window_t* u = std::find(first, last, static_cast<xcb_window_t>(upper->internalWinId()));
+  return l != last && u != last && l < u;
+}
+
+void ShowAgain(QWidget* window, bool focus) {
   if (window->isMinimized()) window->showNormal();
   window->raise();
-  window->activateWindow();
+  if (focus) window->activateWindow();
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return;
+  static const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), shaded = Atom(c, "_NET_WM_STATE_SHADED");
+  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
+  // A rolled-up window would take the focus in its frame alone; Qt does not
+  // know of rolling up.
+  if (state != XCB_ATOM_NONE && shaded != XCB_ATOM_NONE) AskDesktop(c, window, state, {0, shaded, 0, 2});
   // Qt's own request names the program as its source, which window managers
   // may refuse, and it does not map again a window the desktop hid without
   // telling Qt (show desktop). A taskbar's request does both.
-  xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId()) return;
-  static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
-  if (active == XCB_ATOM_NONE) return;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_client_message_event_t event{};
-  event.response_type = XCB_CLIENT_MESSAGE;
-  event.format = 32;
-  event.window = static_cast<xcb_window_t>(window->internalWinId());
-  event.type = active;
-  event.data.data32[0] = 2;  // a pager or taskbar
-  event.data.data32[1] = XCB_CURRENT_TIME;
-  xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&event));
-  xcb_flush(c);
+  if (active != XCB_ATOM_NONE && (focus || !OnScreen(window))) AskDesktop(c, window, active, {2, XCB_CURRENT_TIME});
 }
 
 }  // namespace ui

@@ -33,7 +33,21 @@ const WindowManager Openbox{"Openbox", {"openbox"}, true};
 // xfwm4 reads its settings over D-Bus.
 const WindowManager Xfwm4{"Xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
 const WindowManager IceWM{"IceWM", {"icewm"}};  // with its taskbar
+// KDE's, without its compositor (the tests look at the X server's windows)
+// and its log.
+const WindowManager KWin{"KWin", {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "QT_LOGGING_RULES=*=false",
+                                  "kwin_x11"}};
 const WindowManager NoWindowManager{"None", {}};
+
+// What a window manager makes impossible to try. With Qt's window over the
+// settings window minimised, Openbox minimises the main window too and xfwm4
+// gives it the focus, which brings the chain back at once: nothing is left
+// to click. KWin without its desktop shell leaves the windows on the screen
+// to show the desktop. IceWM neither rolls up the game's windows nor
+// minimises Qt's modal ones.
+bool LeavesTheMainWindowToClick(const WindowManager& m) { return std::string(m.name) == "KWin"; }
+bool HidesTheWindowsToShowTheDesktop(const WindowManager& m) { return std::string(m.name) != "KWin"; }
+bool RollsUpTheGameWindows(const WindowManager& m) { return std::string(m.name) != "IceWM"; }
 
 // The monitors: two of 1024x768 side by side, the left one primary.
 constexpr int MonitorWidth = 1024, MonitorHeight = 768;
@@ -186,6 +200,7 @@ class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<Win
 // Show desktop hides every window; the main window brought back brings back
 // the modal window that blocks it.
 TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
+  if (!HidesTheWindowsToShowTheDesktop(GetParam())) GTEST_SKIP() << "hides no window to show the desktop";
   // Left on by an earlier test, it would not hide the windows now.
   x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {0});
   const xcb_window_t main = Main();
@@ -314,6 +329,119 @@ TEST_P(ModalWindowTest, StaysOnTopWhenTheMainWindowIsClicked) {
   EXPECT_TRUE(HoldsFor([&] { return Above(*modal, *main); }, 1s)) << "buried by the main window";
 }
 
+// Rolled up (shaded) by the window manager, the modal window is unrolled
+// with the focus in it when the main window is clicked: Enter presses
+// 保存设置.
+TEST_P(ManagedTest, RolledUpModalWindowUnrolledWhenTheMainWindowIsClicked) {
+  if (!RollsUpTheGameWindows(GetParam())) GTEST_SKIP() << "rolls up no window of the game";
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  ASSERT_TRUE(ComesBackOnTop(settings, main)) << "as shown";
+  const xcb_atom_t shaded = x_.Atom("_NET_WM_STATE_SHADED");
+  const auto rolledUp = [&] {
+    const std::vector<uint32_t> state = x_.Values(settings, "_NET_WM_STATE");
+    return std::find(state.begin(), state.end(), shaded) != state.end();
+  };
+  x_.AskWindowManager(settings, "_NET_WM_STATE", {1, shaded, 0, 2});
+  ASSERT_TRUE(WaitFor(rolledUp)) << "not rolled up";
+  ClickAt(main, 100, 450);  // the goods on sale
+  EXPECT_TRUE(WaitFor([&] { return !rolledUp(); }, 5s)) << "still rolled up";
+  EXPECT_TRUE(ComesBackOnTop(settings, main));
+  Xdotool({"key", "Return"});
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
+}
+
+// ---- Qt's own windows over the settings window ----
+
+struct SystemWindowCase {
+  const char* name;
+  std::pair<int, int> button;  // on the settings window
+  const char* answer;          // the key that answers it
+};
+
+void PrintTo(const SystemWindowCase& c, std::ostream* os) { *os << c.name; }
+
+const SystemWindowCase systemWindowCases[] = {
+    {"FileChooser", std::make_pair(324, 28), "Escape"},  // 保存进度
+    {"SystemBox", std::make_pair(324, 94), "Return"},    // 清空富人榜: 完成！
+};
+
+class SystemWindowTest : public DesktopTest,
+                         public ::testing::WithParamInterface<std::tuple<WindowManager, SystemWindowCase>> {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    Use(std::get<0>(GetParam()));
+  }
+
+  // A shown window of the program that is neither the main nor the settings
+  // window.
+  std::optional<xcb_window_t> Other() {
+    return x_.ShownSized(pid_, [](int w, int h) {
+      return !(w == MainWidth && h == MainHeight) && !(w == SettingsWidth && h == SettingsHeight);
+    });
+  }
+
+  // Some window managers minimise the settings window with the window on it.
+  // KWin may hand the focus to the main window before it takes the minimised
+  // one off the screen, and Qt then hands it back up to its modal window:
+  // asked again then.
+  ::testing::AssertionResult Minimised(xcb_window_t w) {
+    for (int ask = 0; ask < 5; ++ask) {
+      Minimise(w);
+      if (WaitFor([&] { return !x_.Viewable(w); }, 3s)) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "not minimised";
+  }
+
+  // The whole chain back, bottom first, the top one with the keyboard focus.
+  ::testing::AssertionResult ChainBack(xcb_window_t top, xcb_window_t settings, xcb_window_t main) {
+    const auto back = [&] { return x_.Viewable(settings) && Above(settings, main) && OnTop(top, settings); };
+    if (WaitFor(back, 5s)) return ::testing::AssertionSuccess();
+    if (!x_.Viewable(settings) || !Above(settings, main)) {
+      return ::testing::AssertionFailure() << "the settings window is not back above the main window";
+    }
+    return OnTop(top, settings);
+  }
+};
+
+// Minimised, Qt's window comes back with the settings window under it when
+// the main window is clicked, and again when it is activated; the key that
+// answers it still reaches it, and the focus goes back to the settings window.
+TEST_P(SystemWindowTest, MinimisedThenTheMainWindowClickedThenActivated) {
+  const auto& [manager, c] = GetParam();
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  ClickAt(settings, c.button.first, c.button.second);
+  const auto shown = WaitFor([&] { return Other(); });
+  ASSERT_TRUE(shown) << "no " << c.name;
+  const xcb_window_t top = *shown;
+  ASSERT_TRUE(ChainBack(top, settings, main)) << "as shown";
+
+  if (LeavesTheMainWindowToClick(manager)) {
+    // The chain may come back by itself, should the window manager hand the
+    // main window the focus: minimised again then.
+    bool stays = false;
+    for (int ask = 0; ask < 5 && !stays; ++ask) {
+      ASSERT_TRUE(Minimised(top));
+      stays = HoldsFor([&] { return !x_.Viewable(top); }, 300ms);
+    }
+    ASSERT_TRUE(x_.Viewable(main)) << "the main window went too";
+    ASSERT_FALSE(x_.Viewable(top)) << "back before the click";
+    ClickAt(main, 100, 450);  // the goods on sale
+    EXPECT_TRUE(ChainBack(top, settings, main)) << "after a click";
+  }
+  ASSERT_TRUE(Minimised(top));
+  Activate(main);
+  EXPECT_TRUE(ChainBack(top, settings, main)) << "after the activation";
+
+  Xdotool({"key", c.answer});
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(top); }, 5s)) << c.answer << " did not reach it";
+  EXPECT_TRUE(ComesBackOnTop(settings, main)) << "once it closed";
+}
+
 // ---- with or without a window manager ----
 
 class AnyDesktopTest : public DesktopTest, public ::testing::WithParamInterface<WindowManager> {
@@ -407,15 +535,70 @@ TEST_P(AnyDesktopTest, ModalWindowsOpenOnTheMonitorOfTheMainWindow) {
   EXPECT_TRUE(EndsOnTheRightMonitor(*chooser, false)) << "the file chooser";
 }
 
+// ---- with no window manager ----
+
+class BareServerTest : public DesktopTest, public ::testing::WithParamInterface<WindowManager> {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    Use(GetParam());
+  }
+
+  // The screen's own children, bottom first, as nothing frames them.
+  bool StackedAbove(xcb_window_t upper, xcb_window_t lower) {
+    const std::vector<xcb_window_t> order = x_.TopLevels();
+    const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+  }
+};
+
+// Another program raises the main window (wmctrl -a does so with no window
+// manager): the modal windows go back above it, the top one with the focus
+// still, and Escape then Enter reach the file chooser and the settings
+// window.
+TEST_P(BareServerTest, MainWindowRaisedByAnotherProgram) {
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  ASSERT_TRUE(WaitFor([&] { return StackedAbove(settings, main) && x_.Focus() == settings; }, 5s)) << "as shown";
+  Xdotool({"windowraise", std::to_string(main)});
+  EXPECT_TRUE(WaitFor([&] { return StackedAbove(settings, main); }, 5s)) << "left below the main window";
+  EXPECT_TRUE(HoldsFor([&] { return StackedAbove(settings, main); }, 500ms)) << "buried by the main window";
+
+  ClickAt(settings, 324, 28);  // 保存进度
+  const auto chooser = WaitFor([&] { return FileChooser(); });
+  ASSERT_TRUE(chooser) << "no file chooser";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the file chooser has no focus";
+  Xdotool({"windowraise", std::to_string(main)});
+  Xdotool({"windowraise", std::to_string(settings)});
+  EXPECT_TRUE(WaitFor([&] { return StackedAbove(*chooser, settings) && StackedAbove(settings, main); }, 5s))
+      << "left below the windows it blocks";
+  EXPECT_EQ(x_.Focus(), *chooser);
+  Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*chooser); }, 5s)) << "Escape did not reach the file chooser";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == settings; }, 5s)) << "the focus is not back";
+  Xdotool({"key", "Return"});
+  EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
+}
+
 std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin), ManagerName);
 INSTANTIATE_TEST_SUITE_P(Managed, ModalWindowTest,
-                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM), ::testing::ValuesIn(modalCases)),
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin),
+                                            ::testing::ValuesIn(modalCases)),
                          [](const auto& info) {
                            return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
                          });
-INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, NoWindowManager),
+// Not IceWM: it minimises no modal window of Qt's.
+INSTANTIATE_TEST_SUITE_P(Managed, SystemWindowTest,
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, KWin),
+                                            ::testing::ValuesIn(systemWindowCases)),
+                         [](const auto& info) {
+                           return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Bare, BareServerTest, ::testing::Values(NoWindowManager), ManagerName);
+INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin, NoWindowManager),
                          ManagerName);
 
 }  // namespace
