@@ -22,32 +22,36 @@ using namespace std::chrono_literals;
 struct WindowManager {
   const char* name;
   std::vector<std::string> command;  // none: the bare X server
+  // What it makes impossible to try, for the cases that say so.
   // A modal window minimised takes the window it blocks with it: nothing is
   // left on the screen to click.
   bool minimisesTheOwnerToo = false;
+  // With Qt's window over the settings window minimised, the main window
+  // stays on the screen without the focus. Openbox minimises it too; xfwm4
+  // gives it the focus, which brings the chain back before any click.
+  bool leavesTheMainWindowUnderQtsWindow = false;
+  // Without its desktop shell, KWin leaves the windows on the screen to show
+  // the desktop.
+  bool hidesWindowsToShowTheDesktop = true;
+  // IceWM neither rolls up the game's windows nor minimises Qt's modal ones.
+  bool rollsUpTheGameWindows = true;
 };
 
 void PrintTo(const WindowManager& m, std::ostream* os) { *os << m.name; }
 
-const WindowManager Openbox{"Openbox", {"openbox"}, true};
+const WindowManager Openbox{.name = "Openbox", .command = {"openbox"}, .minimisesTheOwnerToo = true};
 // xfwm4 reads its settings over D-Bus.
-const WindowManager Xfwm4{"Xfwm4", {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
-const WindowManager IceWM{"IceWM", {"icewm"}};  // with its taskbar
+const WindowManager Xfwm4{.name = "Xfwm4", .command = {"dbus-run-session", "--", "xfwm4", "--compositor=off"}};
+// With its taskbar.
+const WindowManager IceWM{.name = "IceWM", .command = {"icewm"}, .rollsUpTheGameWindows = false};
 // KDE's, without its compositor (the tests look at the X server's windows)
 // and its log.
-const WindowManager KWin{"KWin", {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "QT_LOGGING_RULES=*=false",
-                                  "kwin_x11"}};
+const WindowManager KWin{
+    .name = "KWin",
+    .command = {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "QT_LOGGING_RULES=*=false", "kwin_x11"},
+    .leavesTheMainWindowUnderQtsWindow = true,
+    .hidesWindowsToShowTheDesktop = false};
 const WindowManager NoWindowManager{"None", {}};
-
-// What a window manager makes impossible to try. With Qt's window over the
-// settings window minimised, Openbox minimises the main window too and xfwm4
-// gives it the focus, which brings the chain back at once: nothing is left
-// to click. KWin without its desktop shell leaves the windows on the screen
-// to show the desktop. IceWM neither rolls up the game's windows nor
-// minimises Qt's modal ones.
-bool LeavesTheMainWindowToClick(const WindowManager& m) { return std::string(m.name) == "KWin"; }
-bool HidesTheWindowsToShowTheDesktop(const WindowManager& m) { return std::string(m.name) != "KWin"; }
-bool RollsUpTheGameWindows(const WindowManager& m) { return std::string(m.name) != "IceWM"; }
 
 // The monitors: two of 1024x768 side by side, the left one primary.
 constexpr int MonitorWidth = 1024, MonitorHeight = 768;
@@ -200,7 +204,7 @@ class ManagedTest : public DesktopTest, public ::testing::WithParamInterface<Win
 // Show desktop hides every window; the main window brought back brings back
 // the modal window that blocks it.
 TEST_P(ManagedTest, ShowDesktopThenTheMainWindowActivated) {
-  if (!HidesTheWindowsToShowTheDesktop(GetParam())) GTEST_SKIP() << "hides no window to show the desktop";
+  if (!GetParam().hidesWindowsToShowTheDesktop) GTEST_SKIP() << "hides no window to show the desktop";
   // Left on by an earlier test, it would not hide the windows now.
   x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {0});
   const xcb_window_t main = Main();
@@ -333,7 +337,7 @@ TEST_P(ModalWindowTest, StaysOnTopWhenTheMainWindowIsClicked) {
 // with the focus in it when the main window is clicked: Enter presses
 // 保存设置.
 TEST_P(ManagedTest, RolledUpModalWindowUnrolledWhenTheMainWindowIsClicked) {
-  if (!RollsUpTheGameWindows(GetParam())) GTEST_SKIP() << "rolls up no window of the game";
+  if (!GetParam().rollsUpTheGameWindows) GTEST_SKIP() << "rolls up no window of the game";
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
@@ -420,7 +424,7 @@ TEST_P(SystemWindowTest, MinimisedThenTheMainWindowClickedThenActivated) {
   const xcb_window_t top = *shown;
   ASSERT_TRUE(ChainBack(top, settings, main)) << "as shown";
 
-  if (LeavesTheMainWindowToClick(manager)) {
+  if (manager.leavesTheMainWindowUnderQtsWindow) {
     // The chain may come back by itself, should the window manager hand the
     // main window the focus: minimised again then.
     bool stays = false;
