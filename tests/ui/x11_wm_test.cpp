@@ -88,12 +88,19 @@ class DesktopTest : public RealProgramTest {
     const xcb_window_t probe = x_.NewWindow(MonitorWidth + 100, 100, 200, 100);
     const auto shown = [&] { return x_.Viewable(probe); };
     const auto hidden = [&] { return !x_.Viewable(probe); };
-    const char* missed = !AskUntil(ManagedAndShown(probe), [&] { x_.Map(probe); })        ? "manage a window"
-                         : !AskUntil(hidden, [&] { ShowDesktop(true); })                   ? "show desktop"
-                         : !AskUntil(shown, [&] { ShowDesktop(false); })                   ? "leave show desktop"
-                         : !AskUntil(hidden, [&] { Minimise(probe); })                     ? "minimise"
-                         : !AskUntil(shown, [&] { Activate(probe); })                      ? "activate"
-                                                                                           : nullptr;
+    const bool showsDesktop = manager.hidesWindowsToShowTheDesktop;
+    const char* missed = nullptr;
+    if (!AskUntil(ManagedAndShown(probe), [&] { x_.Map(probe); })) {
+      missed = "manage a window";
+    } else if (showsDesktop && !AskUntil(hidden, [&] { ShowDesktop(true); })) {
+      missed = "show desktop";
+    } else if (showsDesktop && !AskUntil(shown, [&] { ShowDesktop(false); })) {
+      missed = "leave show desktop";
+    } else if (!AskUntil(hidden, [&] { Minimise(probe); })) {
+      missed = "minimise";
+    } else if (!AskUntil(shown, [&] { Activate(probe); })) {
+      missed = "activate";
+    }
     x_.Destroy(probe);
     ASSERT_FALSE(missed) << manager.name << " does not " << missed;
     ASSERT_TRUE(WaitFor([&] { return !Managed(probe); })) << manager.name << " keeps a destroyed window";
@@ -393,8 +400,11 @@ class SystemWindowTest : public DesktopTest,
   // asked again then.
   ::testing::AssertionResult Minimised(xcb_window_t w) {
     for (int ask = 0; ask < 5; ++ask) {
+      // Seen by its unmapping: xfwm4 hands the focus to the main window,
+      // which brings the chain back before a look could find it gone.
+      x_.WatchHiding(w);
       Minimise(w);
-      if (WaitFor([&] { return !x_.Viewable(w); }, 3s)) return ::testing::AssertionSuccess();
+      if (WaitFor([&] { return x_.HasBeenHidden(w); }, 3s)) return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "not minimised";
   }
