@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libxcb1-dev libxcb-damage0-dev qt6-translations-l10n
+  qt6-base-dev libxcb1-dev libxcb-xinput-dev libxcb-damage0-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libsdl2-mixer-dev libsimpleini-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-liberation fonts-wqy-microhei

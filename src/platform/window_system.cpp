@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -98,15 +99,10 @@ class SystemWatch : public QAbstractNativeEventFilter {
         Tell(events_.pressed, static_cast<const xcb_button_press_event_t*>(message)->event);
         break;
       case XCB_GE_GENERIC: {
-        // Qt takes the pointer through the X input extension: its button
-        // press holds the window at the same place as the core one's.
-        const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
-        constexpr uint16_t InputButtonPress = 4;
-        constexpr size_t EventWindowAt = 24;
-        if (generic->extension == input_ && generic->event_type == InputButtonPress) {
-          xcb_window_t window;
-          std::memcpy(&window, static_cast<const char*>(message) + EventWindowAt, sizeof window);
-          Tell(events_.pressed, window);
+        // Qt takes the pointer through the X input extension.
+        const auto* press = static_cast<const xcb_input_button_press_event_t*>(message);
+        if (press->extension == input_ && press->event_type == XCB_INPUT_BUTTON_PRESS) {
+          Tell(events_.pressed, press->event);
         }
         break;
       }

@@ -301,14 +301,18 @@ struct ModalCase {
 
 void PrintTo(const ModalCase& c, std::ostream* os) { *os << c.name; }
 
-class ModalWindowTest : public DesktopTest,
-                        public ::testing::WithParamInterface<std::tuple<WindowManager, ModalCase>> {
+// A case of the kind under one window manager.
+template <class Case>
+class ManagerAndCaseTest : public DesktopTest,
+                           public ::testing::WithParamInterface<std::tuple<WindowManager, Case>> {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    Use(std::get<0>(GetParam()));
+    Use(std::get<0>(this->GetParam()));
   }
 };
+
+class ModalWindowTest : public ManagerAndCaseTest<ModalCase> {};
 
 const ModalCase modalCases[] = {
     {"Menu", std::nullopt, MenuWidth, MenuHeight},
@@ -378,14 +382,8 @@ const SystemWindowCase systemWindowCases[] = {
     {"SystemBox", std::make_pair(324, 94), "Return"},    // 清空富人榜: 完成！
 };
 
-class SystemWindowTest : public DesktopTest,
-                         public ::testing::WithParamInterface<std::tuple<WindowManager, SystemWindowCase>> {
+class SystemWindowTest : public ManagerAndCaseTest<SystemWindowCase> {
  protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    Use(std::get<0>(GetParam()));
-  }
-
   // A shown window of the program that is neither the main nor the settings
   // window.
   std::optional<xcb_window_t> Other() {
