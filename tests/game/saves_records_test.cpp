@@ -168,6 +168,54 @@ TEST_F(SavedRecordsTest, ASaveItsLoadWouldRefuseFailsAndKeepsTheEarlierFile) {
   }
 }
 
+// A goods row the disk has no room for fails the save as a missing state
+// would: a save reported as made holds every row of the market and of the
+// warehouse, and a failed one leaves the earlier file and no work behind.
+TEST_F(SavedRecordsTest, AGoodsRowThatCannotBeWrittenFailsTheSave) {
+  StartGame();
+  const Rows market = {{"货1", "5"}, {"货2", "6"}};
+  const Rows stock = {{"货1", "5", "1"}, {"货2", "6", "2"}};
+  // Far more than the disk below holds: this row's append alone runs out of
+  // room, the rows around it and the tables' other work fit.
+  const std::string huge(1u << 20, 'x');
+  struct Case {
+    const char* what;
+    Rows market, stock;
+  };
+  const Case cases[] = {
+      {"a market row", {{"货1", "5"}, {huge, "6"}, {"货2", "7"}}, stock},
+      {"a warehouse row", market, {{"货1", "5", "1"}, {"货2", "6", "2"}, {huge, "7", "3"}}},
+  };
+  const std::string file = SaveFile("rows.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillList(MarketList, market);
+    FillList(StockList, stock);
+    Save(file);
+    const std::string earlier = ReadFileBytes(file);
+    SmallDisk disk(TempFolder(), "512k");
+    ASSERT_TRUE(disk.Mounted());
+    FillList(MarketList, c.market);
+    FillList(StockList, c.stock);
+    player_->ClearRecords();
+    Save(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
+    EXPECT_TRUE(ReadFileBytes(file) == earlier);
+    EXPECT_TRUE(NoWorkLeft());
+
+    // The same disk takes the save without that row: the row alone failed it.
+    FillList(MarketList, {{"货3", "8"}});
+    FillList(StockList, {{"货3", "8", "4"}});
+    player_->ClearRecords();
+    Save(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+    Unpack(file, folder_ + "/out");
+    EXPECT_EQ(AsTexts(Records(folder_ + "/out/vdrn1.edb", 2)), (Rows{{"货3", "8"}}));
+    EXPECT_EQ(AsTexts(Records(folder_ + "/out/vdrn2.edb", 3)), (Rows{{"货3", "8", "4"}}));
+    EXPECT_TRUE(NoWorkLeft());
+  }
+}
+
 // Whatever the load refuses after unpacking, the game and its cards stay as
 // they were and nothing of the save stays in
 // the temporary folder; and it unpacks into a real folder of the player's
