@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "child_program.h"
 #include "files.h"
 #include "temp_folder.h"
 #include "fixed_machine.h"
@@ -310,6 +311,16 @@ TEST(WorkFolder, EachIsNewPrivateAndGoesWithAllItHolds) {
   SetTemporaryFolder("");
 }
 
+// Whether a program of another kind, util-linux's flock, finds the folder
+// locked as the claim locks it.
+bool HeldForOthers(const std::string& folder) {
+  constexpr int kConflict = 9;
+  ChildProgram probe({"flock", "--nonblock", "--conflict-exit-code", std::to_string(kConflict), folder, "true"});
+  const std::optional<int> code = probe.Finish();
+  EXPECT_TRUE(code == 0 || code == kConflict) << "flock could not look at " << folder;
+  return code == kConflict;
+}
+
 // One process at a time holds a program folder, with no file made in it;
 // killed, it holds it no more.
 TEST(ProgramFolderClaim, HeldByOneProcessUntilItEnds) {
@@ -335,11 +346,16 @@ TEST(ProgramFolderClaim, HeldByOneProcessUntilItEnds) {
   EXPECT_EQ(claimed, 'y');
   EXPECT_FALSE(second);
   EXPECT_TRUE(FolderNames(folder.path()).empty());
+  EXPECT_FALSE(HeldForOthers(folder.path()));
   EXPECT_TRUE(ClaimProgramFolder());
+  EXPECT_TRUE(HeldForOthers(folder.path()));
   // Claimed again by the one that holds it, it stays held.
   EXPECT_TRUE(ClaimProgramFolder());
+  EXPECT_TRUE(HeldForOthers(folder.path()));
+  // A claim of another folder lets go of this one.
   SetRunDirectory("");
   ClaimProgramFolder();
+  EXPECT_FALSE(HeldForOthers(folder.path()));
 }
 
 TEST(Folders, CreateAcceptsAnExistingFolderOnly) {
