@@ -306,7 +306,9 @@ bool ClaimProgramFolder() {
   static int held = -1;
   if (held >= 0) close(held);
   held = open(NativePath(RunDirectory()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder that cannot be opened cannot be claimed by any copy either.
+  // A folder that cannot be opened, or locked (NFS locks only what is open
+  // for writing), is claimed by no copy: each starts unguarded rather than
+  // none at all.
   if (held < 0) return true;
   if (flock(held, LOCK_EX | LOCK_NB) == 0) return true;
   const bool taken = errno == EWOULDBLOCK;

@@ -52,5 +52,7 @@ class WorkFolder {
 // Claims the program folder for this process: false while another running
 // copy of the game holds it. The claim needs no file and no right to write,
 // and ends with the process however it ends; a new claim lets go of the
-// last one.
+// last one. Where the folder cannot be locked, one this user cannot read or
+// one on NFS, no copy holds it: every copy starts, and two copies of that
+// folder are not kept apart.
 bool ClaimProgramFolder();
