@@ -39,18 +39,35 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // A write's temporary sibling is "<name>.brevast-XXXXXX": a pattern no other
 // program uses, so cleaning up never takes someone else's file.
 constexpr char kSiblingMark[] = ".brevast-";
-constexpr size_t kSiblingRandom = 6;
-constexpr int kSiblingAttempts = 100;
+// The letters and digits mkstemp and mkdtemp put in place of "XXXXXX".
+constexpr size_t kRandomLength = 6;
+// Another copy's cleanup may take a fresh file or folder in the moment
+// before it is locked: then another name is tried.
+constexpr int kFreshNameAttempts = 100;
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool IsSiblingOf(const std::string& name, const std::string& prefix) {
-  if (name.size() != prefix.size() + kSiblingRandom || name.compare(0, prefix.size(), prefix) != 0) return false;
-  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+// From `from` on, the name is the random part of a name made from a pattern.
+bool IsRandomTail(const std::string& name, size_t from) {
+  return name.size() == from + kRandomLength &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(from), name.end(),
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool IsSiblingOf(const std::string& name, const std::string& prefix) {
+  return name.compare(0, prefix.size(), prefix) == 0 && IsRandomTail(name, prefix.size());
+}
+
+// A work folder's name: lower-case letters and "-", then the random part.
+bool IsWorkFolderName(const std::string& name) {
+  if (name.size() < kRandomLength + 2) return false;
+  const size_t dash = name.size() - kRandomLength - 1;
+  return name[dash] == '-' && std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(dash),
+                                          [](char c) { return c >= 'a' && c <= 'z'; }) &&
+         IsRandomTail(name, dash + 1);
 }
 
 // Removes what a killed write of this target left behind. A writer holds its
@@ -81,8 +98,8 @@ bool ReplaceAtomically(const std::string& target, const std::function<bool(int f
   int fd = -1;
   // Another copy's cleanup may take the new sibling before it is locked; a
   // sibling still there once locked stays until the rename.
-  for (int attempt = 0; fd < 0 && attempt < kSiblingAttempts; ++attempt) {
-    temp = target + kSiblingMark + std::string(kSiblingRandom, 'X');
+  for (int attempt = 0; fd < 0 && attempt < kFreshNameAttempts; ++attempt) {
+    temp = target + kSiblingMark + std::string(kRandomLength, 'X');
     fd = mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     if (flock(fd, LOCK_EX) != 0) {
@@ -148,6 +165,45 @@ bool RemoveTreeAt(int parent, const char* name) {
   return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
 }
 
+// Removes the work folders in the private folder that no running work
+// holds: a work folder is locked while it lives, so one that can be locked
+// is what a killed run left. Only real folders of this user are taken; a
+// link is never followed, nor removed.
+void RemoveAbandonedWorkFolders(const std::string& temporary) {
+  DIR* dir = opendir(temporary.c_str());
+  if (!dir) return;
+  const int folder = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!IsWorkFolderName(name)) continue;
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+      RemoveTreeAt(folder, name.c_str());
+    close(fd);
+  }
+  closedir(dir);
+}
+
+// The private folder chosen for this run.
+std::string& ChosenFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The private folder made for this run alone, and the process that made
+// it: a child forked from the run leaves it to its parent.
+struct RunFolder {
+  std::string path;
+  pid_t maker = 0;
+};
+
+RunFolder& MadeForThisRun() {
+  static RunFolder made;
+  return made;
+}
+
 // The private folder: made if missing, and accepted only when it is a real
 // folder of this user that no one else can enter.
 bool IsPrivateFolder(const std::string& path) {
@@ -158,7 +214,7 @@ bool IsPrivateFolder(const std::string& path) {
 }
 
 std::string PrivateTemporaryFolder() {
-  static std::string folder;
+  std::string& folder = ChosenFolder();
   if (!folder.empty() && IsPrivateFolder(folder)) return folder;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (runtime && *runtime == '/') {
@@ -169,10 +225,14 @@ std::string PrivateTemporaryFolder() {
   std::string base = tmp && *tmp == '/' ? tmp : "/tmp";
   std::string candidate = base + "/brevast-" + std::to_string(geteuid());
   if (IsPrivateFolder(candidate)) return folder = candidate;
-  // Someone else holds the usual name: take a fresh one no one can predict.
+  // Someone else holds the usual name: take a fresh one no one can predict,
+  // for this run alone.
   std::string pattern = base + "/brevast-" + std::to_string(geteuid()) + "-XXXXXX";
-  if (mkdtemp(pattern.data())) return folder = pattern;
-  return "";
+  if (!mkdtemp(pattern.data())) return "";
+  MadeForThisRun() = {pattern, getpid()};
+  static const bool removedAtExit = std::atexit(RemoveRunTemporaryFolder) == 0;
+  static_cast<void>(removedAtExit);
+  return folder = pattern;
 }
 
 }  // namespace
@@ -291,13 +351,41 @@ std::string CurrentDirectory() {
 WorkFolder::WorkFolder(const std::string& prefix) {
   const std::string temporary = SpecialFolderPath(SpecialFolderTemporary);
   if (temporary.empty()) return;
-  // mkdtemp makes the folder itself, private, and fails on any name taken.
-  std::string pattern = temporary + prefix + "XXXXXX";
-  if (mkdtemp(pattern.data())) path_ = pattern;
+  RemoveAbandonedWorkFolders(temporary);
+  for (int attempt = 0; path_.empty() && attempt < kFreshNameAttempts; ++attempt) {
+    // mkdtemp makes the folder itself, private, and fails on any name taken.
+    std::string pattern = temporary + prefix + std::string(kRandomLength, 'X');
+    if (!mkdtemp(pattern.data())) return;
+    const int fd = open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      rmdir(pattern.c_str());
+      continue;
+    }
+    // Where nothing can be locked (NFS), no other copy's cleanup can lock it
+    // either, and it stays. A folder still there once locked stays too.
+    flock(fd, LOCK_EX);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_nlink > 0) {
+      path_ = pattern;
+      held_ = fd;
+    } else {
+      close(fd);
+    }
+  }
 }
 
 WorkFolder::~WorkFolder() {
+  // Removed before it is let go: no one else's cleanup meets it half gone.
   if (!path_.empty()) RemoveDirectory(path_);
+  if (held_ >= 0) close(held_);
+}
+
+void RemoveRunTemporaryFolder() {
+  RunFolder& made = MadeForThisRun();
+  if (made.path.empty() || made.maker != getpid()) return;
+  RemoveDirectory(made.path);
+  if (ChosenFolder() == made.path) ChosenFolder().clear();
+  made.path.clear();
 }
 
 bool ClaimProgramFolder() {
@@ -306,7 +394,9 @@ bool ClaimProgramFolder() {
   static int held = -1;
   if (held >= 0) close(held);
   held = open(NativePath(RunDirectory()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  // A folder that cannot be opened cannot be claimed by any copy either.
+  // A folder that cannot be opened, or locked (NFS locks only what is open
+  // for writing), is claimed by no copy: each starts unguarded rather than
+  // none at all.
   if (held < 0) return true;
   if (flock(held, LOCK_EX | LOCK_NB) == 0) return true;
   const bool taken = errno == EWOULDBLOCK;

@@ -35,9 +35,13 @@ std::string CurrentDirectory();
 // A folder of this run's alone, made afresh inside the private temporary
 // folder under a name no one can foresee (never one that was there, never
 // reached through a link), and removed with all it holds when this goes.
+// It is held while it lives, by a lock the system drops with the process;
+// making one first removes every work folder no one holds any more, which
+// a killed run left behind.
 class WorkFolder {
  public:
-  // The name starts with `prefix`, which tells what the folder is for.
+  // The name starts with `prefix`, lower-case letters and a "-", which tells
+  // what the folder is for.
   explicit WorkFolder(const std::string& prefix);
   ~WorkFolder();
   WorkFolder(const WorkFolder&) = delete;
@@ -47,10 +51,18 @@ class WorkFolder {
 
  private:
   std::string path_;
+  int held_ = -1;
 };
+
+// Removes the private temporary folder when it was made for this run alone
+// (the usual one being someone else's). The program calls it as it ends; a
+// normal exit does too.
+void RemoveRunTemporaryFolder();
 
 // Claims the program folder for this process: false while another running
 // copy of the game holds it. The claim needs no file and no right to write,
 // and ends with the process however it ends; a new claim lets go of the
-// last one.
+// last one. Where the folder cannot be locked, one this user cannot read or
+// one on NFS, no copy holds it: every copy starts, and two copies of that
+// folder are not kept apart.
 bool ClaimProgramFolder();

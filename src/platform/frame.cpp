@@ -62,6 +62,8 @@ void EndProgram(int code) {
   // does not run twice.
   std::function<void()> routine = std::exchange(ExitRoutine(), nullptr);
   if (routine) routine();
+  // The end skips what a normal exit runs.
+  RemoveRunTemporaryFolder();
   ui::CurrentDesktop().EndProgram(code);
   std::abort();  // no desktop returns from the end
 }

@@ -14,17 +14,19 @@
 
 namespace {
 
-// One record per row; a row whose append fails is left out, the save goes on.
+// One record per row. A row that cannot be added (a full disk) fails the
+// table: the save would otherwise load as a game short of those goods.
 bool WriteRows(const std::string& file, Unit list, int columns) {
   if (OpenDatabase(file) == 0) return false;
   const int rows = ListRowCount(list);
-  for (int r = 0; r < rows; ++r) {
+  bool added = true;
+  for (int r = 0; added && r < rows; ++r) {
     std::vector<Value> values{ListGetCellText(list, r, 0)};
     for (int c = 1; c < columns; ++c) values.emplace_back(ToNumber(ListGetCellText(list, r, c)));
-    AddRecord(values);
+    added = AddRecord(values) != 0;
   }
   CloseDatabase();
-  return true;
+  return added;
 }
 
 bool WriteState(const std::string& file) {

@@ -1,5 +1,6 @@
-// The card file held locked by another program, as another copy of the game
-// holds it while it writes its cards: a busy file is no damaged one.
+// The card file held locked by another program, as any program that opens
+// the table can (no other copy of the game can, one game running per
+// program folder): a busy file is no damaged one.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct BusyCase {
   const char* name;
   std::function<void(BusyCardFileTest&)> act;
   std::vector<std::string> messages;
+  bool keepsTheGame = false;  // the game's values stay as they were
 };
 
 void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.name; }
@@ -75,7 +77,9 @@ TEST_P(BusyCardFileTest, TheActionKeepsTheCardsAndSaysWhatItCouldNotDo) {
   EXPECT_FALSE(IsWindowLoaded(CardDrawWindow));
   EXPECT_FALSE(fs::exists(SaveFile("busy.sav")));
   EXPECT_TRUE(NoWorkLeft());
-  if (std::string(GetParam().name) == "Load") EXPECT_EQ(Now(), before) << "a refused load changes nothing";
+  if (GetParam().keepsTheGame) {
+    EXPECT_EQ(Now(), before) << "the game changed";
+  }
 
   // Let go, a save holds every card and the card tab lists them.
   player_->ClearRecords();
@@ -96,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
     Actions, BusyCardFileTest,
     ::testing::Values(BusyCase{"CardTab", &BusyCardFileTest::CardTab, {"卡片无法保存！"}},
                       BusyCase{"Draw", &BusyCardFileTest::Draw, {"卡片无法保存！"}},
-                      BusyCase{"Save", &BusyCardFileTest::SaveIt, {"保存游戏失败！"}},
-                      BusyCase{"Load", &BusyCardFileTest::LoadIt, {Question, "读取存档失败！"}},
+                      BusyCase{"Save", &BusyCardFileTest::SaveIt, {"保存游戏失败！"}, true},
+                      BusyCase{"Load", &BusyCardFileTest::LoadIt, {Question, "读取存档失败！"}, true},
                       BusyCase{"NewGame", &BusyCardFileTest::NewGame, {"卡片无法保存！"}}),
     [](const ::testing::TestParamInfo<BusyCase>& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,5 @@
 #pragma once
-// A program folder that cannot be written: read-only, or on a full disk.
+// A program folder that cannot be written: read-only, or on a full or small disk.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -71,40 +71,56 @@ class LockedOut : public ModeWhile {
   explicit LockedOut(const std::string& path) : ModeWhile(path, 0) {}
 };
 
-// The folder's contents moved onto a small memory disk mounted over it and
-// the disk filled to the last byte: files can be read, and even created
-// empty, but no byte can be added. Unmounting gives the folder back as it was.
-class FullFolder {
+// The folder's contents moved onto a small memory disk mounted over it while
+// this lives: what needs more room than the disk has left cannot be written.
+// Unmounting gives the folder back as it was.
+class SmallDisk {
  public:
-  explicit FullFolder(std::string path) : path_(std::move(path)) {
+  SmallDisk(std::string path, const std::string& size) : path_(std::move(path)) {
     namespace fs = std::filesystem;
-    const std::string staging = path_ + ".before-full";
+    while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+    const std::string staging = path_ + ".before-small";
     fs::copy(path_, staging, fs::copy_options::recursive);
-    mounted_ = mount("brevast-full", path_.c_str(), "tmpfs", 0, "size=2m") == 0;
+    mounted_ = mount("brevast-small", path_.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
     EXPECT_TRUE(mounted_) << "mounting a memory disk over " << path_ << ": " << strerror(errno);
     if (mounted_) {
       fs::copy(staging, path_, fs::copy_options::recursive);
-      Fill();
       // The current folder stood on the folder hidden by the disk.
       if (fs::current_path() == path_) chdir(path_.c_str());
     }
     fs::remove_all(staging);
-    EXPECT_FALSE(std::ofstream(path_ + "/probe") << std::string(4096, 'x') << std::flush)
-        << "the folder must be full for this test";
   }
-  ~FullFolder() {
+  ~SmallDisk() {
     if (!mounted_) return;
     const bool inside = std::filesystem::current_path() == path_;
     if (inside) chdir("/");
     umount2(path_.c_str(), MNT_DETACH);
     if (inside) chdir(path_.c_str());
   }
-  FullFolder(const FullFolder&) = delete;
-  FullFolder& operator=(const FullFolder&) = delete;
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  const std::string& Path() const { return path_; }
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string path_;
+  bool mounted_ = false;
+};
+
+// The folder on a small memory disk filled to the last byte: files can be
+// read, and even created empty, but no byte can be added.
+class FullFolder {
+ public:
+  explicit FullFolder(const std::string& path) : disk_(path, "2m") {
+    if (disk_.Mounted()) Fill();
+    EXPECT_FALSE(std::ofstream(path + "/probe") << std::string(4096, 'x') << std::flush)
+        << "the folder must be full for this test";
+  }
 
  private:
   void Fill() {
-    std::FILE* filler = std::fopen((path_ + "/filler").c_str(), "wb");
+    std::FILE* filler = std::fopen((disk_.Path() + "/filler").c_str(), "wb");
     if (!filler) return;
     std::setvbuf(filler, nullptr, _IONBF, 0);
     const std::vector<char> block(4096, 'f');
@@ -116,8 +132,7 @@ class FullFolder {
     std::fclose(filler);
   }
 
-  std::string path_;
-  bool mounted_ = false;
+  SmallDisk disk_;
 };
 
 enum class Unwritable { ReadOnly, Full };

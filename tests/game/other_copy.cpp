@@ -5,11 +5,16 @@
 //                                                plays on until its input ends
 //   brevast_other_copy FOLDER TEMP save FILE WEN  saves a game of WEN wen
 //   brevast_other_copy FOLDER TEMP load FILE      loads the file
+// With "midway" after a save's or a load's arguments, it says "midway" once
+// its work has put a file in the temporary folder, and goes on when its
+// input ends: a test may kill it there.
 // It writes each message it showed ("message TEXT"), then "money N" and
 // "ended N" when the program ended by itself.
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 
 #include "files.h"
@@ -36,14 +41,48 @@ void CloseSettingsIfOpen(Player& player) {
   });
 }
 
+// What another copy removes meanwhile is passed over, not an error.
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator e(folder, error), end; !error && e != end; e.increment(error))
+    names.insert(e->path().filename().string());
+  return names;
+}
+
+// A folder in the temporary folder that was not there before holds a file.
+bool NewWorkHoldsAFile(const std::string& temporary, const std::set<std::string>& before) {
+  namespace fs = std::filesystem;
+  for (const std::string& name : Names(temporary)) {
+    const fs::path work = fs::path(temporary) / name;
+    std::error_code error;
+    if (before.count(name) || !fs::is_directory(fs::symlink_status(work, error))) continue;
+    for (fs::recursive_directory_iterator e(work, error), end; !error && e != end; e.increment(error))
+      if (e->is_regular_file(error)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool midway = argc > 4 && std::string(argv[argc - 1]) == "midway";
+  if (midway) --argc;
   if (argc < 4) return 2;
   const std::string folder = argv[1], temporary = argv[2], action = argv[3];
   SetRunDirectory(folder);
   SetCurrentDirectory(folder);
   SetTemporaryFolder(temporary);
+  if (midway) {
+    WhenProgramFolderAsked([temporary, before = Names(temporary)] {
+      if (!NewWorkHoldsAFile(temporary, before)) return false;
+      std::cout << "midway" << std::endl;
+      char c;
+      while (read(0, &c, 1) > 0) {
+      }
+      return true;
+    });
+  }
   ResetGameState();
   Player player(11, 1000);
   RegisterGameLayouts();

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "fixed_machine.h"
 #include "saves_fixture.h"
 #include "sqlite_side_files.h"
 
@@ -168,6 +170,54 @@ TEST_F(SavedRecordsTest, ASaveItsLoadWouldRefuseFailsAndKeepsTheEarlierFile) {
   }
 }
 
+// A goods row the disk has no room for fails the save as a missing state
+// would: a save reported as made holds every row of the market and of the
+// warehouse, and a failed one leaves the earlier file and no work behind.
+TEST_F(SavedRecordsTest, AGoodsRowThatCannotBeWrittenFailsTheSave) {
+  StartGame();
+  const Rows market = {{"货1", "5"}, {"货2", "6"}};
+  const Rows stock = {{"货1", "5", "1"}, {"货2", "6", "2"}};
+  // Far more than the disk below holds: this row's append alone runs out of
+  // room, the rows around it and the tables' other work fit.
+  const std::string huge(1u << 20, 'x');
+  struct Case {
+    const char* what;
+    Rows market, stock;
+  };
+  const Case cases[] = {
+      {"a market row", {{"货1", "5"}, {huge, "6"}, {"货2", "7"}}, stock},
+      {"a warehouse row", market, {{"货1", "5", "1"}, {"货2", "6", "2"}, {huge, "7", "3"}}},
+  };
+  const std::string file = SaveFile("rows.sav");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillList(MarketList, market);
+    FillList(StockList, stock);
+    Save(file);
+    const std::string earlier = ReadFileBytes(file);
+    SmallDisk disk(TempFolder(), "512k");
+    ASSERT_TRUE(disk.Mounted());
+    FillList(MarketList, c.market);
+    FillList(StockList, c.stock);
+    player_->ClearRecords();
+    Save(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏失败！"});
+    EXPECT_TRUE(ReadFileBytes(file) == earlier);
+    EXPECT_TRUE(NoWorkLeft());
+
+    // The same disk takes the save without that row: the row alone failed it.
+    FillList(MarketList, {{"货3", "8"}});
+    FillList(StockList, {{"货3", "8", "4"}});
+    player_->ClearRecords();
+    Save(file);
+    EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+    Unpack(file, folder_ + "/out");
+    EXPECT_EQ(AsTexts(Records(folder_ + "/out/vdrn1.edb", 2)), (Rows{{"货3", "8"}}));
+    EXPECT_EQ(AsTexts(Records(folder_ + "/out/vdrn2.edb", 3)), (Rows{{"货3", "8", "4"}}));
+    EXPECT_TRUE(NoWorkLeft());
+  }
+}
+
 // Whatever the load refuses after unpacking, the game and its cards stay as
 // they were and nothing of the save stays in
 // the temporary folder; and it unpacks into a real folder of the player's
@@ -204,22 +254,51 @@ TEST_F(SavedRecordsTest, ARefusedLoadLeavesNothingUnpacked) {
     EXPECT_EQ(Day, 1);
   }
 
-  // A good save, with links planted wherever a work folder or the draft
-  // could be looked for by name: the load and a save work in folders of
-  // their own, and nothing reaches where the links point.
+  // A good save, with what could lead the work astray planted in the
+  // temporary folder: links and another user's folder named as work folders
+  // are, which a cleanup must neither follow nor take. The load and the
+  // save each work in a folder of a fresh name of their own, and nothing
+  // reaches where the links point.
   const std::string good = CraftSave("good", {{"名声卡", 1, 1}});
   const std::string elsewhere = folder_ + "/elsewhere";
   fs::create_directories(elsewhere);
-  for (const char* name : {"vdrn", "vdrn1", "vdrn.sav", "save-", "load-"})
-    fs::create_directory_symlink(elsewhere, TempFolder() + name);
+  ASSERT_TRUE(WriteFileBytes(elsewhere + "/mine", "mine"));
+  for (const char* name : {"load-Ab12Cd", "save-Ab12Cd"}) fs::create_directory_symlink(elsewhere, TempFolder() + name);
+  // Only root can give a folder to someone else.
+  const std::string foreign = TempFolder() + "save-Nobody";
+  fs::create_directory(foreign);
+  ASSERT_TRUE(WriteFileBytes(foreign + "/theirs", "theirs"));
+  if (chown(foreign.c_str(), 65534, 65534) != 0) fs::remove_all(foreign);
+  auto names = [&] {
+    std::set<std::string> found;
+    for (const auto& e : fs::directory_iterator(TempFolder())) found.insert(e.path().filename().string());
+    return found;
+  };
+  const std::set<std::string> planted = names();
+  std::set<std::string> worked;
+  WhenProgramFolderAsked([&] {
+    for (const std::string& name : names())
+      if (!planted.count(name)) worked.insert(name);
+    return false;
+  });
   player_->ClearRecords();
   Load(good);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
   EXPECT_EQ(Day, 3);
   SavesTest::Save(SaveFile("again.sav"));
+  WhenProgramFolderAsked(nullptr);
   EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
-  EXPECT_TRUE(fs::is_empty(elsewhere));
-  EXPECT_EQ(std::distance(fs::directory_iterator(TempFolder()), fs::directory_iterator()), 5);
+  ASSERT_EQ(worked.size(), 2u);
+  for (const std::string& name : worked) {
+    EXPECT_TRUE(name.rfind("load-", 0) == 0 || name.rfind("save-", 0) == 0) << name;
+    EXPECT_EQ(name.size(), 11u) << name;
+  }
+  EXPECT_EQ(names(), planted);
+  EXPECT_EQ(ReadFileBytes(elsewhere + "/mine"), "mine");
+  EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+  if (fs::exists(foreign)) {
+    EXPECT_EQ(ReadFileBytes(foreign + "/theirs"), "theirs");
+  }
 }
 
 }  // namespace

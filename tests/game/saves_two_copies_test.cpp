@@ -1,6 +1,7 @@
 // Two copies of the game at once: a second start from the same program
 // folder, and copies in different folders saving and loading at the same
 // moment. The other copy is a program of its own (other_copy.cpp).
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -194,6 +195,67 @@ TEST_F(TwoCopiesTest, SavesAndLoadsAtTheSameMomentEachKeepToTheirOwnGame) {
       EXPECT_EQ(other->messages, std::vector<std::string>{});
       EXPECT_EQ(other->money, std::optional<long long>(222));
     }
+    EXPECT_TRUE(NoWorkLeft());
+  }
+}
+
+// A copy killed in the middle of its save or load leaves its work folder;
+// the next save or load of another copy removes it, but never the folder of
+// a copy still at work, which then finishes its work as ever.
+TEST_F(TwoCopiesTest, WorkAKilledCopyLeftGoesWithTheNextSaveOrLoadButLiveWorkStays) {
+  StartGame();
+  const std::string ours = SaveFile("ours.sav");
+  Save(ours);
+  auto workFolders = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(TempFolder())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> theirWork;
+    const char* theirMessage;  // once let go; none for a load that succeeds
+    bool weSave;
+  };
+  const std::string theirs = OtherFolder() + "/save/theirs.sav";
+  const Case cases[] = {
+      {"they save, we load", {"save", theirs, "222", "midway"}, "保存游戏成功！", false},
+      {"they load, we save", {"load", ours, "midway"}, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChildProgram killed(OtherCopyArgs(OtherFolder(), c.theirWork));
+    ASSERT_TRUE(killed.WaitForLine("midway"));
+    killed.Kill();
+    const std::vector<std::string> left = workFolders();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(HoldsAFile(TempFolder() + left[0]));
+
+    ChildProgram live(OtherCopyArgs(OtherFolder(), c.theirWork));
+    ASSERT_TRUE(live.WaitForLine("midway"));
+    std::vector<std::string> liveWork = workFolders();
+    liveWork.erase(std::remove(liveWork.begin(), liveWork.end(), left[0]), liveWork.end());
+    ASSERT_EQ(liveWork.size(), 1u);
+
+    player_->ClearRecords();
+    if (c.weSave) {
+      Save(SaveFile("again.sav"));
+      EXPECT_EQ(player_->Messages(), std::vector<std::string>{"保存游戏成功！"});
+    } else {
+      Load(ours);
+      EXPECT_EQ(player_->Messages(), std::vector<std::string>{});
+    }
+    ASSERT_EQ(workFolders(), liveWork) << "the live copy's work was taken";
+    EXPECT_TRUE(HoldsAFile(TempFolder() + liveWork[0]));
+
+    live.CloseInput();
+    std::istringstream lines(live.AllOutput());
+    EXPECT_EQ(live.Finish(), std::optional<int>(0));
+    std::vector<std::string> messages;
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("message ", 0) == 0) messages.push_back(line.substr(8));
+    EXPECT_EQ(messages, c.theirMessage ? std::vector<std::string>{c.theirMessage} : std::vector<std::string>{});
     EXPECT_TRUE(NoWorkLeft());
   }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "child_program.h"
 #include "files.h"
 #include "temp_folder.h"
 #include "fixed_machine.h"
@@ -96,6 +97,29 @@ TEST_F(TemporaryFolder, APlantedLinkOrOpenFolderIsNotUsed) {
         ::testing::ExitedWithCode(0), "")
         << (link ? "link" : "open folder");
   }
+}
+
+// A folder made for one run, the usual name being someone else's, goes as
+// the run ends normally; a process forked from the run leaves it be.
+TEST_F(TemporaryFolder, OneMadeForARunAloneGoesWithTheRun) {
+  WriteTestFile(Usual(), "someone else's");
+  EXPECT_EXIT(
+      {
+        UseOnlyTmpdir();
+        std::string path = SpecialFolderPath(SpecialFolderTemporary);
+        path.pop_back();
+        bool ok = path.rfind(Usual() + "-", 0) == 0 && IsPrivate(path);
+        {
+          const WorkFolder work("save-");
+          ok = ok && !work.Path().empty();
+        }
+        const pid_t forked = fork();
+        if (forked == 0) std::exit(0);
+        ok = ok && forked > 0 && waitpid(forked, nullptr, 0) == forked && IsPrivate(path);
+        std::exit(ok ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(FolderNames(folder.path()), std::vector<std::string>{fs::path(Usual()).filename().string()});
 }
 
 TEST(TemporaryFolderOverride, TestsCanSetIt) {
@@ -310,6 +334,90 @@ TEST(WorkFolder, EachIsNewPrivateAndGoesWithAllItHolds) {
   SetTemporaryFolder("");
 }
 
+// A run that holds a work folder with a file in it until it is killed.
+struct WorkingRun {
+  pid_t pid = -1;
+  std::string path;
+};
+
+WorkingRun StartWorkingRun(const char* prefix) {
+  int report[2];
+  if (pipe(report) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const WorkFolder work(prefix);
+    WriteTestFile(work.Path() + "/draft.sav", "half an archive");
+    const std::string line = work.Path() + "\n";
+    if (write(report[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(1);
+    for (;;) pause();
+  }
+  close(report[1]);
+  WorkingRun run{pid, ""};
+  char c;
+  while (pid > 0 && read(report[0], &c, 1) == 1 && c != '\n') run.path += c;
+  close(report[0]);
+  return run;
+}
+
+void KillRun(const WorkingRun& run) {
+  if (run.pid <= 0) return;
+  kill(run.pid, SIGKILL);
+  waitpid(run.pid, nullptr, 0);
+}
+
+// Making a work folder removes those a killed run left, never one a live
+// run holds, nor anything that only looks like a work folder: a link (or
+// where it points), a file, another user's folder, other names.
+TEST(WorkFolder, TheNextRemovesWhatAKilledRunLeftButNoLiveRunsFolder) {
+  TempFolder folder, outside;
+  SetTemporaryFolder(folder.path());
+  WriteTestFile(outside / "mine", "mine");
+  fs::create_directory_symlink(outside.path(), folder / "save-Ab12Cd");
+  WriteTestFile(folder / "load-Ab12Cd", "a file");
+  for (const char* name : {"Save-Ab12Cd", "save-Ab12C", "save-Ab12Cde", "save_Ab12Cd", "notes"}) {
+    fs::create_directory(folder / name);
+    WriteTestFile(folder / name + "/kept", "kept");
+  }
+  // Only root can give a folder to someone else.
+  fs::create_directory(folder / "load-Nobody");
+  if (chown((folder / "load-Nobody").c_str(), 65534, 65534) != 0) fs::remove(folder / "load-Nobody");
+  const std::vector<std::string> planted = FolderNames(folder.path());
+
+  const WorkingRun live = StartWorkingRun("save-"), killed = StartWorkingRun("load-");
+  KillRun(killed);
+  const bool leftByTheKilled = fs::exists(killed.path + "/draft.sav");
+  bool liveKept = false, killedTaken = false;
+  {
+    const WorkFolder next("save-");
+    liveKept = ReadTestFile(live.path + "/draft.sav") == "half an archive";
+    killedTaken = !fs::exists(fs::symlink_status(killed.path));
+  }
+  KillRun(live);
+  const bool leftByTheLive = fs::exists(live.path + "/draft.sav");
+  { const WorkFolder after("load-"); }
+  EXPECT_FALSE(live.path.empty());
+  EXPECT_FALSE(killed.path.empty());
+  EXPECT_TRUE(leftByTheKilled);
+  EXPECT_TRUE(liveKept);
+  EXPECT_TRUE(killedTaken);
+  EXPECT_TRUE(leftByTheLive);
+  EXPECT_EQ(FolderNames(folder.path()), planted);
+  EXPECT_EQ(FolderNames(outside.path()), std::vector<std::string>{"mine"});
+  for (const char* name : {"Save-Ab12Cd", "save-Ab12C", "save-Ab12Cde", "save_Ab12Cd", "notes"})
+    EXPECT_EQ(ReadTestFile(folder / name + "/kept"), "kept") << name;
+  SetTemporaryFolder("");
+}
+
+// Whether a program of another kind, util-linux's flock, finds the folder
+// locked as the claim locks it.
+bool HeldForOthers(const std::string& folder) {
+  constexpr int kConflict = 9;
+  ChildProgram probe({"flock", "--nonblock", "--conflict-exit-code", std::to_string(kConflict), folder, "true"});
+  const std::optional<int> code = probe.Finish();
+  EXPECT_TRUE(code == 0 || code == kConflict) << "flock could not look at " << folder;
+  return code == kConflict;
+}
+
 // One process at a time holds a program folder, with no file made in it;
 // killed, it holds it no more.
 TEST(ProgramFolderClaim, HeldByOneProcessUntilItEnds) {
@@ -335,11 +443,16 @@ TEST(ProgramFolderClaim, HeldByOneProcessUntilItEnds) {
   EXPECT_EQ(claimed, 'y');
   EXPECT_FALSE(second);
   EXPECT_TRUE(FolderNames(folder.path()).empty());
+  EXPECT_FALSE(HeldForOthers(folder.path()));
   EXPECT_TRUE(ClaimProgramFolder());
+  EXPECT_TRUE(HeldForOthers(folder.path()));
   // Claimed again by the one that holds it, it stays held.
   EXPECT_TRUE(ClaimProgramFolder());
+  EXPECT_TRUE(HeldForOthers(folder.path()));
+  // A claim of another folder lets go of this one.
   SetRunDirectory("");
   ClaimProgramFolder();
+  EXPECT_FALSE(HeldForOthers(folder.path()));
 }
 
 TEST(Folders, CreateAcceptsAnExistingFolderOnly) {

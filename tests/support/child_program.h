@@ -88,12 +88,20 @@ class ChildProgram {
       if (std::chrono::steady_clock::now() > end) return std::nullopt;
       usleep(5000);
     }
-    pid_ = -1;
-    if (done > 0) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    Ended(done, status);
     return status_;
   }
 
-  bool Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  // Seen ended, it is reaped here and its exit kept for Finish: its pid may
+  // soon be another process's, which Kill must never signal.
+  bool Running() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return true;
+    Ended(done, status);
+    return false;
+  }
 
   // kill -9, and waits for it.
   void Kill() {
@@ -106,6 +114,10 @@ class ChildProgram {
   }
 
  private:
+  void Ended(pid_t done, int status) {
+    pid_ = -1;
+    if (done > 0) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
   bool HasLine(const std::string& line) const {
     return output_text_.compare(0, line.size() + 1, line + "\n") == 0 ||
            output_text_.find("\n" + line + "\n") != std::string::npos;

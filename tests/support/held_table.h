@@ -1,7 +1,8 @@
 #pragma once
-// A table file held under an exclusive lock by another program, as another
-// copy of the game holds it while it writes: the sqlite3 shell inside a
-// transaction of its own, until this goes.
+// A table file held under an exclusive lock by another program: the sqlite3
+// shell inside a transaction of its own, until this goes. No other copy of
+// the game can hold it, one game running per program folder, but any
+// program that opens the table can.
 #include <sqlite3.h>
 #include <unistd.h>
 

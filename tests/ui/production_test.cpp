@@ -5,7 +5,15 @@
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "files.h"
 #include "frame.h"
 #include "layout.h"
 #include "player.h"
@@ -56,6 +64,39 @@ TEST(ProductionDeathTest, EndProgramRunsTheExitRoutineAndEndsAtOnce) {
         EndProgram(7);
       },
       testing::ExitedWithCode(7), "exit routine ran");
+}
+
+// A private temporary folder made for this run alone, the usual name being
+// someone else's, goes with the program's end, which skips what a normal
+// exit runs.
+TEST(ProductionDeathTest, TheEndRemovesATemporaryFolderMadeForThisRunAlone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test again from its start: it finds the parent's
+  // folder in its environment.
+  constexpr char kVariable[] = "BREVAST_TEST_END_FOLDER";
+  const std::string usual = "brevast-" + std::to_string(geteuid());
+  if (!std::getenv(kVariable)) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brevast-end-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::ofstream(pattern + "/" + usual) << "someone else's";
+    setenv(kVariable, pattern.c_str(), 1);
+  }
+  const std::string base = std::getenv(kVariable);
+  EXPECT_EXIT(
+      {
+        unsetenv("XDG_RUNTIME_DIR");
+        setenv("TMPDIR", base.c_str(), 1);
+        const std::string made = SpecialFolderPath(SpecialFolderTemporary);
+        // Another code than the end's when no folder of the run's own was made.
+        if (made.rfind(base + "/" + usual + "-", 0) != 0 || !FileExists(made)) std::_Exit(3);
+        EndProgram(0);
+      },
+      testing::ExitedWithCode(0), "");
+  unsetenv(kVariable);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(base)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{usual});
+  std::filesystem::remove_all(base);
 }
 
 TEST(ProductionTest, HandPointerComesFromTheHeldCursorWithItsHotSpot) {
