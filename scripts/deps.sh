@@ -3,12 +3,12 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libxcb1-dev libxcb-xinput-dev libxcb-damage0-dev qt6-translations-l10n
+  qt6-base-dev libx11-dev libxcb1-dev libxcb-xinput-dev libxcb-damage0-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 libzip-dev libsdl2-mixer-dev libsimpleini-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-liberation fonts-wqy-microhei
   xvfb xauth xdotool x11-utils imagemagick
-  openbox xfwm4 icewm kwin-x11 dbus-daemon xserver-xorg-core xserver-xorg-video-dummy
+  openbox xfwm4 icewm kwin-x11 fluxbox dbus-daemon xserver-xorg-core xserver-xorg-video-dummy
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -136,7 +136,6 @@ int QtDesktop::MessageBox(const std::string& text, int style) {
   SetUpMessageBox(box, text, style);
   BelongTo(&box, TopOwner());
   box.exec();
-  ActivateTopModal();
   return MessageBoxAnswer(box, style);
 }
 
@@ -169,7 +168,6 @@ std::optional<std::string> QtDesktop::ChooseFile(const FileDialogSetup& setup) {
   SetUpFileDialog(box, setup);
   BelongTo(&box, owner);
   const bool chosen = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
-  ActivateTopModal();
   if (!chosen) return std::nullopt;
   return box.selectedFiles().front().toStdString();
 }

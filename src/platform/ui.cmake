@@ -4,6 +4,7 @@ add_library(brevast_platform STATIC
   frame.cpp
   frame_hotkey.cpp
   layout.cpp
+  modal_chain.cpp
   ui_chinese.cpp
   ui_picture_box.cpp
   ui_pictures.cpp
@@ -16,6 +17,7 @@ add_library(brevast_platform STATIC
   window_registry.cpp
   window_show.cpp
   window_system.cpp
+  x11_display.cpp
 )
 target_include_directories(brevast_platform PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(brevast_platform

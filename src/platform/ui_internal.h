@@ -66,6 +66,18 @@ std::shared_ptr<WinRec> BlockedBy(const QWidget* window);
 // From now on, a window a modal window blocks hands its activation to the
 // topmost modal window (on X11).
 void HandActivationToModal();
+
+// modal_chain.cpp: the modal windows the player must answer, the game's own
+// and Qt's, bottom first in the order shown (those shown once this watches),
+// without those the game itself hid.
+void WatchModalWindows();
+std::vector<QWidget*> ModalChain();
+QWidget* TopModal();
+// Whether the chain keeps the top-level window from the player: a window of
+// the chain below its top, or one a window of the chain takes the input of.
+bool Blocked(const QWidget* window);
+// The shown top-level windows that are blocked and not in the chain.
+std::vector<QWidget*> BlockedWindows();
 // The topmost modal window is given the keyboard focus: a modal window above
 // it has closed.
 void ActivateTopModal();
@@ -135,9 +147,15 @@ struct SystemEvents {
   std::function<void(QWidget*)> activated, pressed, restacked;
 };
 void WatchSystemEvents(SystemEvents events);
-// Whether the first window lies below the second, both put straight on the
-// screen (no window manager frames them).
-bool StackedBelow(QWidget* lower, QWidget* upper);
+// Whether the chain lies above every window under it, its own windows one
+// above the other, bottom first. Windows a window manager frames are
+// compared only if asked, by their frames; true where the order cannot be
+// told.
+bool StackedInOrder(const std::vector<QWidget*>& under, const std::vector<QWidget*>& chain, bool framedToo);
+// Rolled up (shaded) by the window manager.
+bool RolledUp(QWidget* window);
+// The name of the display Xlib opened (x11_display.cpp).
+const char* X11DisplayName(void* display);
 
 // window_show.cpp: the shown window a modal window opened now belongs to,
 // not counting the pop-ups that belong to a window themselves; null when

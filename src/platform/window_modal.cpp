@@ -13,51 +13,18 @@
 namespace ui {
 namespace {
 
-// The modal windows the player must answer, bottom first: the game's own in
-// the order shown, then Qt's (a file chooser, a system box), which block
-// every other window. The top one is answered first.
-std::vector<QWidget*> ModalChain() {
-  std::vector<const WinRec*> own;
-  for (auto& rec : LoadedWindows()) {
-    // One the game itself hid stays hidden.
-    if (rec->modal && rec->shown && !rec->closed && rec->widget && !rec->widget->isHidden()) own.push_back(rec.get());
-  }
-  std::sort(own.begin(), own.end(), [](const WinRec* a, const WinRec* b) { return a->shownOrder < b->shownOrder; });
-  std::vector<QWidget*> chain;
-  for (const WinRec* rec : own) chain.push_back(rec->widget);
-  // Qt's own open over one another, each belonging to the one below.
-  std::vector<QWidget*> qt;
-  for (QWidget* box = QApplication::activeModalWidget(); box && box->isModal();
-       box = box->parentWidget() ? box->parentWidget()->window() : nullptr) {
-    qt.insert(qt.begin(), box);
-  }
-  chain.insert(chain.end(), qt.begin(), qt.end());
-  return chain;
+// Nothing to restore: every window of the chain on the screen, unrolled and
+// in order, the top one with the keyboard focus.
+bool Settled(const std::vector<QWidget*>& chain) {
+  if (std::any_of(chain.begin(), chain.end(), [](QWidget* w) { return !OnScreen(w) || RolledUp(w); })) return false;
+  return HasFocus(chain.back()) && StackedInOrder(BlockedWindows(), chain, true);
 }
 
-QWidget* TopModal() {
-  const std::vector<QWidget*> chain = ModalChain();
-  return chain.empty() ? nullptr : chain.back();
-}
-
-// Back on the screen, bottom first, and the top one given the keyboard
-// focus: a window manager may have minimised a whole chain with its top.
-void ShowChain() {
-  const std::vector<QWidget*> chain = ModalChain();
-  for (QWidget* window : chain) ShowAgain(window, window == chain.back());
-}
-
-bool Within(const QWidget* window, const QWidget* top) {
-  for (const QWidget* w = window; w; w = w->parentWidget()) {
-    if (w == top) return true;
-  }
-  return false;
-}
-
-// Whether the top-level window is one the topmost modal window blocks.
-bool Blocked(const QWidget* window, const QWidget* top) {
-  return window && window->isWindow() && top && !Within(window, top) &&
-         (QApplication::activeModalWidget() || BlockedBy(window));
+// Back on the screen, bottom first, unrolled and raised, the top one given
+// the keyboard focus if asked: a window manager may have minimised a whole
+// chain with its top.
+void ShowChain(const std::vector<QWidget*>& chain, bool focus) {
+  for (QWidget* window : chain) ShowAgain(window, focus && window == chain.back());
 }
 
 // A minimised or hidden modal window would leave the player a game that
@@ -82,38 +49,38 @@ class ActivationToModal : public QObject {
       const std::vector<QPointer<QWidget>> waiting = std::exchange(waiting_, {});
       const auto shown = std::find_if(waiting.begin(), waiting.end(),
                                       [](const QPointer<QWidget>& w) { return w && OnScreen(w); });
-      QWidget* top = TopModal();
-      if (!top || shown == waiting.end() || HasFocus(top)) return;
+      const std::vector<QWidget*> chain = ModalChain();
+      if (chain.empty() || shown == waiting.end() || Settled(chain)) return;
       const QPointer<QWidget> blocked = *shown;
-      ShowChain();
+      ShowChain(chain, true);
       QTimer::singleShot(250, this, [this, blocked] {
-        if (blocked && Blocked(blocked, TopModal()) && HasFocus(blocked)) HandOver(blocked);
+        if (blocked && Blocked(blocked) && HasFocus(blocked)) HandOver(blocked);
       });
     });
   }
 
   void Activated(QWidget* window) {
-    if (Blocked(window, TopModal())) HandOver(window);
+    if (Blocked(window)) HandOver(window);
   }
 
   // Read from the window system: Qt drops a click on a window its own
   // modality blocks before any event filter sees it.
   void Pressed(QWidget* window) {
-    if (!Blocked(window, TopModal())) return;
+    if (!Blocked(window)) return;
     given_up_ = false;
     since_.invalidate();
     HandOver(window);
   }
 
-  // Whatever raised the blocked window (another program, with no window
-  // manager to keep the modal ones above it), the chain goes back on top.
-  void Restacked(QWidget* window) {
+  // Whatever changed the stacking (another program raising, lowering or
+  // circulating, with no window manager to keep the modal windows above the
+  // ones they block), the chain goes back on top in order. A chain in order
+  // is left alone, so the restore's own restacking ends here. The focus moves
+  // only off a window of the chain that was out of sight.
+  void Restacked(QWidget*) {
     const std::vector<QWidget*> chain = ModalChain();
-    if (chain.empty() || !Blocked(window, chain.back())) return;
-    if (std::none_of(chain.begin(), chain.end(), [window](QWidget* modal) { return StackedBelow(modal, window); })) {
-      return;
-    }
-    for (QWidget* modal : chain) modal->raise();
+    if (chain.empty() || StackedInOrder(BlockedWindows(), chain, false)) return;
+    ShowChain(chain, std::any_of(chain.begin(), chain.end(), [](QWidget* w) { return HasFocus(w); }));
   }
 
  protected:

@@ -1,6 +1,7 @@
 // What the window system does for a window: handles, the drag, the shape,
 // the owner of a modal one, the file dialog.
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <map>
+#include <vector>
 
 #include "desktop.h"
 #include "ui_internal.h"
@@ -60,6 +62,32 @@ void WriteOwner(QWidget* modal) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(modal->internalWinId()),
                       XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
   xcb_flush(c);
+}
+
+// The activations the game has asked for itself, a moment ago: they come
+// back to it on their way to the window manager, and are no taskbar's.
+struct GameRequest {
+  xcb_window_t window;
+  QElapsedTimer asked;
+};
+
+std::vector<GameRequest>& GameRequests() {
+  static std::vector<GameRequest> requests;
+  return requests;
+}
+
+// Whether the request is one of the game's own, which it then forgets.
+bool AskedByTheGame(xcb_window_t window) {
+  std::vector<GameRequest>& requests = GameRequests();
+  // One that never came back is forgotten after a while.
+  requests.erase(std::remove_if(requests.begin(), requests.end(),
+                                [](const GameRequest& r) { return r.asked.hasExpired(2000); }),
+                 requests.end());
+  const auto found =
+      std::find_if(requests.begin(), requests.end(), [window](const GameRequest& r) { return r.window == window; });
+  if (found == requests.end()) return false;
+  requests.erase(found);
+  return true;
 }
 
 // A request about the window to the window manager, as a pager or taskbar
@@ -113,6 +141,9 @@ class SystemWatch : public QAbstractNativeEventFilter {
         if (!(event->response_type & 0x80)) Tell(events_.restacked, configure->window);
         break;
       }
+      case XCB_CIRCULATE_NOTIFY:
+        Tell(events_.restacked, static_cast<const xcb_circulate_notify_event_t*>(message)->window);
+        break;
       default:
         break;
     }
@@ -131,9 +162,14 @@ class SystemWatch : public QAbstractNativeEventFilter {
 // itself.
 class RequestWatch : public QObject {
  public:
-  RequestWatch(std::function<void(QWidget*)> asked, xcb_atom_t active)
-      : asked_(std::move(asked)), active_(active), c_(xcb_connect(nullptr, nullptr)) {
-    if (xcb_connection_has_error(c_)) return;
+  // On the display Qt opened, which need not be $DISPLAY's.
+  RequestWatch(std::function<void(QWidget*)> asked, xcb_atom_t active, const char* display)
+      : asked_(std::move(asked)), active_(active), c_(xcb_connect(display, nullptr)) {
+    if (xcb_connection_has_error(c_)) {
+      xcb_disconnect(c_);
+      c_ = nullptr;
+      return;
+    }
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c_, xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root, XCB_CW_EVENT_MASK,
                                  &mask);
@@ -151,13 +187,13 @@ class RequestWatch : public QObject {
       std::unique_ptr<xcb_generic_event_t, decltype(&free)> held(event, &free);
       if ((event->response_type & 0x7F) != XCB_CLIENT_MESSAGE) continue;
       const auto* request = reinterpret_cast<const xcb_client_message_event_t*>(event);
-      if (request->type == active_) Tell(asked_, request->window);
+      if (request->type == active_ && !AskedByTheGame(request->window)) Tell(asked_, request->window);
     }
   }
 
   std::function<void(QWidget*)> asked_;
   xcb_atom_t active_;
-  xcb_connection_t* c_;  // lives as long as the program
+  xcb_connection_t* c_;  // lives as long as the program; null if it failed
 };
 
 }  // namespace
@@ -231,6 +267,7 @@ void BelongTo(QWidget* modal, QWidget* owner) {
     owner->window()->winId();
     modal->windowHandle()->setTransientParent(owner->window()->windowHandle());
   }
+  WatchModalWindows();
   if (X11Connection()) HandActivationToModal();
 }
 
@@ -258,7 +295,11 @@ void WatchSystemEvents(SystemEvents events) {
   xcb_connection_t* c = X11Connection();
   if (!c) return;
   static const xcb_atom_t active = Atom(c, "_NET_ACTIVE_WINDOW");
-  if (active != XCB_ATOM_NONE) (new RequestWatch(events.activated, active))->setParent(qApp);
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* display = x11 ? x11->display() : nullptr;
+  if (active != XCB_ATOM_NONE && display) {
+    (new RequestWatch(events.activated, active, X11DisplayName(display)))->setParent(qApp);
+  }
   const char name[] = "XInputExtension";
   std::unique_ptr<xcb_query_extension_reply_t, decltype(&free)> input(
       xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr), &free);
@@ -267,19 +308,59 @@ void WatchSystemEvents(SystemEvents events) {
       new SystemWatch(std::move(events), input && input->present ? input->major_opcode : 0));
 }
 
-bool StackedBelow(QWidget* lower, QWidget* upper) {
+bool StackedInOrder(const std::vector<QWidget*>& under, const std::vector<QWidget*>& chain, bool framedToo) {
   xcb_connection_t* c = X11Connection();
-  if (!c || !lower->internalWinId() || !upper->internalWinId()) return false;
+  if (!c || chain.empty()) return true;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
       xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr), &free);
-  if (!tree) return false;
-  const xcb_window_t* first = xcb_query_tree_children(tree.get());
+  if (!tree) return true;
+  const xcb_window_t* first = xcb_query_tree_children(tree.get());  // bottom first
   const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
-  // Bottom first; a window manager's frames hold the windows instead.
-  const xcb_window_t* l = std::find(first, last, static_cast<xcb_window_t>(lower->internalWinId()));
-  const xcb_window_t* u = std::find(first, last, static_cast<xcb_window_t>(upper->internalWinId()));
-  return l != last && u != last && l < u;
+  // The window itself, or the window manager's frame that holds it: what
+  // the screen stacks. Window managers' own lists of the stacking are not
+  // always true to it.
+  const auto place = [&](QWidget* w) {
+    xcb_window_t at = static_cast<xcb_window_t>(w->internalWinId());
+    for (int depth = 0; at != XCB_NONE && depth < 8; ++depth) {
+      if (const xcb_window_t* found = std::find(first, last, at); found != last) return found;
+      if (!framedToo) return last;
+      std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> up(
+          xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr), &free);
+      at = up && up->parent != root ? up->parent : XCB_NONE;
+    }
+    return last;
+  };
+  const xcb_window_t* bottom = place(chain.front());
+  if (bottom == last) return true;
+  const xcb_window_t* below = bottom;
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const xcb_window_t* at = place(chain[i]);
+    if (at == last) return true;
+    // Two windows in one frame (tabbed) lie level.
+    if (at < below) return false;
+    below = at;
+  }
+  return std::none_of(under.begin(), under.end(), [&](QWidget* w) {
+    const xcb_window_t* at = place(w);
+    return at != last && at > bottom;
+  });
+}
+
+bool RolledUp(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return false;
+  static const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), shaded = Atom(c, "_NET_WM_STATE_SHADED");
+  if (state == XCB_ATOM_NONE || shaded == XCB_ATOM_NONE) return false;
+  std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
+      xcb_get_property_reply(
+          c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window->internalWinId()), state, XCB_ATOM_ATOM, 0, 64),
+          nullptr),
+      &free);
+  if (!reply || reply->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+  const int count = xcb_get_property_value_length(reply.get()) / 4;
+  return std::find(atoms, atoms + count, shaded) != atoms + count;
 }
 
 void ShowAgain(QWidget* window, bool focus) {
@@ -296,7 +377,11 @@ void ShowAgain(QWidget* window, bool focus) {
   // Qt's own request names the program as its source, which window managers
   // may refuse, and it does not map again a window the desktop hid without
   // telling Qt (show desktop). A taskbar's request does both.
-  if (active != XCB_ATOM_NONE && (focus || !OnScreen(window))) AskDesktop(c, window, active, {2, XCB_CURRENT_TIME});
+  if (active != XCB_ATOM_NONE && (focus || !OnScreen(window))) {
+    GameRequests().push_back({static_cast<xcb_window_t>(window->internalWinId()), {}});
+    GameRequests().back().asked.start();
+    AskDesktop(c, window, active, {2, XCB_CURRENT_TIME});
+  }
 }
 
 }  // namespace ui

@@ -68,4 +68,6 @@ mkfifo "$dir/display"
 server=$!
 read -r display <"$dir/display" || { cat "$dir/xorg.log" >&2; exit 1; }
 export DISPLAY=":$display"
-"$@"
+# The lock is the script's alone: a program the command leaves behind must not
+# hold it.
+"$@" 9>&-

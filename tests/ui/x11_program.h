@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,19 @@ class X11 {
     if (!tree) return {};
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+  }
+
+  // Whether the first window, or the frame a window manager put it in, lies
+  // above the second's on the screen. Some window managers' lists of the
+  // stacking are not true to it.
+  bool StackedAbove(xcb_window_t upper, xcb_window_t lower) {
+    Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, Root()), nullptr), &free);
+    if (!tree) return false;
+    const xcb_window_t* first = xcb_query_tree_children(tree.get());  // bottom first
+    const xcb_window_t* last = first + xcb_query_tree_children_length(tree.get());
+    const xcb_window_t* u = std::find(first, last, OnTheScreen(upper));
+    const xcb_window_t* l = std::find(first, last, OnTheScreen(lower));
+    return u != last && l != last && u > l;
   }
 
   // The shown top-level window of the process whose size passes the test,
@@ -155,16 +169,36 @@ class X11 {
 
   // Whether the watched window has left the screen since it was watched.
   bool HasBeenHidden(xcb_window_t w) {
-    xcb_flush(c_);
-    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr), &free);
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_)) {
-      if ((event->response_type & 0x7F) == XCB_UNMAP_NOTIFY) {
-        const auto found = watched_.find(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
-        if (found != watched_.end()) hidden_.insert(found->second);
-      }
-      free(event);
-    }
+    ReadEvents();
     return hidden_.count(w) > 0;
+  }
+
+  // From now on, each restack of the screen's own children is counted:
+  // windows that nothing frames.
+  void WatchRestacks() {
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c_, Root(), XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c_);
+  }
+
+  // How many times the window has been restacked (or moved) so far.
+  int Restacks(xcb_window_t w) {
+    ReadEvents();
+    return restacks_[w];
+  }
+
+  // Another program puts the window at the bottom of the stack.
+  void Lower(xcb_window_t w) {
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_configure_window(c_, w, XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_flush(c_);
+  }
+
+  // The lowest shown window of the screen raised to the top, or the highest
+  // lowered to the bottom (XCirculateSubwindows).
+  void Circulate(uint8_t direction) {
+    xcb_circulate_window(c_, direction, Root());
+    xcb_flush(c_);
   }
 
   void Forget(const char* property) {
@@ -215,6 +249,36 @@ class X11 {
   }
 
  private:
+  // The window's frame, or the window itself where nothing frames it.
+  xcb_window_t OnTheScreen(xcb_window_t w) {
+    for (xcb_window_t parent = Parent(w); parent != XCB_NONE && parent != Root(); parent = Parent(w)) w = parent;
+    return w;
+  }
+
+  // What has come so far, once the server has answered all that was asked.
+  void ReadEvents() {
+    xcb_flush(c_);
+    Reply<xcb_get_input_focus_reply_t> sync(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr), &free);
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(c_)) {
+      switch (event->response_type & 0x7F) {
+        case XCB_UNMAP_NOTIFY: {
+          const auto found = watched_.find(reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window);
+          if (found != watched_.end()) hidden_.insert(found->second);
+          break;
+        }
+        case XCB_CONFIGURE_NOTIFY:
+          ++restacks_[reinterpret_cast<xcb_configure_notify_event_t*>(event)->window];
+          break;
+        case XCB_CIRCULATE_NOTIFY:
+          ++restacks_[reinterpret_cast<xcb_circulate_notify_event_t*>(event)->window];
+          break;
+        default:
+          break;
+      }
+      free(event);
+    }
+  }
+
   xcb_window_t Parent(xcb_window_t w) {
     Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr), &free);
     return tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
@@ -238,6 +302,7 @@ class X11 {
   xcb_connection_t* c_;
   std::map<xcb_window_t, xcb_window_t> watched_;  // the window or its frame: the window
   std::set<xcb_window_t> hidden_;
+  std::map<xcb_window_t, int> restacks_;
 };
 
 // In a process group of its own, a program and all it starts can be ended

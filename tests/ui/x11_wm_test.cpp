@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <tuple>
@@ -51,6 +52,11 @@ const WindowManager KWin{
     .command = {"dbus-run-session", "--", "env", "KWIN_COMPOSE=N", "QT_LOGGING_RULES=*=false", "kwin_x11"},
     .leavesTheMainWindowUnderQtsWindow = true,
     .hidesWindowsToShowTheDesktop = false};
+// Fluxbox shows the desktop by its own key alone, with no request for it.
+// Its settings leave the screen's background be: setting it, it would open a
+// window of its own that takes the focus.
+const WindowManager Fluxbox{
+    .name = "Fluxbox", .command = {"fluxbox", "-rc", FLUXBOX_SETTINGS}, .hidesWindowsToShowTheDesktop = false};
 const WindowManager NoWindowManager{"None", {}};
 
 // The monitors: two of 1024x768 side by side, the left one primary.
@@ -64,7 +70,11 @@ class DesktopTest : public RealProgramTest {
     running_.clear();
     if (windowManager_ <= 0) return;
     kill(-windowManager_, SIGTERM);
-    waitpid(windowManager_, nullptr, 0);
+    // Fluxbox has been seen to hang in its own handler of the signal.
+    if (!WaitFor([] { return waitpid(windowManager_, nullptr, WNOHANG) == windowManager_; }, 5s)) {
+      kill(-windowManager_, SIGKILL);
+      waitpid(windowManager_, nullptr, 0);
+    }
     windowManager_ = -1;
     // The next one's is then waited for, not a stale one's.
     X11 x;
@@ -128,11 +138,7 @@ class DesktopTest : public RealProgramTest {
   void ShowDesktop(bool on) { x_.AskWindowManager(x_.Root(), "_NET_SHOWING_DESKTOP", {on ? 1u : 0u}); }
 
   // Whether the window is stacked above the other.
-  bool Above(xcb_window_t upper, xcb_window_t lower) {
-    const std::vector<uint32_t> order = x_.Values(x_.Root(), "_NET_CLIENT_LIST_STACKING");  // bottom first
-    const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
-    return u != order.end() && l != order.end() && u > l;
-  }
+  bool Above(xcb_window_t upper, xcb_window_t lower) { return x_.StackedAbove(upper, lower); }
 
   // The window is on the screen, above the other and has the keyboard focus:
   // what the player can act on.
@@ -157,6 +163,23 @@ class DesktopTest : public RealProgramTest {
       return ::testing::AssertionSuccess();
     }
     return OnTop(modal, below);
+  }
+
+  // A click on the window where the other one, over it, leaves it bare:
+  // the goods on sale, else a corner.
+  void ClickBeside(xcb_window_t w, xcb_window_t over) {
+    const auto at = x_.Position(w), overAt = x_.Position(over);
+    const auto overSize = x_.Size(over);
+    ASSERT_TRUE(at && overAt && overSize) << "no window";
+    for (const auto& [x, y] : {std::make_pair(100, 450), std::make_pair(8, 40), std::make_pair(MainWidth - 8, 40),
+                               std::make_pair(8, MainHeight - 8), std::make_pair(MainWidth - 8, MainHeight - 8)}) {
+      // Give or take the frame of the window over it.
+      const int left = overAt->first - 10, top = overAt->second - 40;
+      const int right = overAt->first + overSize->first + 10, bottom = overAt->second + overSize->second + 10;
+      const int sx = at->first + x, sy = at->second + y;
+      if (sx < left || sx >= right || sy < top || sy >= bottom) return ClickAt(w, x, y);
+    }
+    FAIL() << "no bare place to click";
   }
 
   // As a taskbar entry, Alt+Tab or wmctrl -a do.
@@ -344,25 +367,66 @@ TEST_P(ModalWindowTest, StaysOnTopWhenTheMainWindowIsClicked) {
   EXPECT_TRUE(HoldsFor([&] { return Above(*modal, *main); }, 1s)) << "buried by the main window";
 }
 
-// Rolled up (shaded) by the window manager, the modal window is unrolled
-// with the focus in it when the main window is clicked: Enter presses
-// 保存设置.
-TEST_P(ManagedTest, RolledUpModalWindowUnrolledWhenTheMainWindowIsClicked) {
-  if (!GetParam().rollsUpTheGameWindows) GTEST_SKIP() << "rolls up no window of the game";
+struct RollUpCase {
+  const char* name;
+  bool fileChooser;       // 读取进度's, open over the settings window
+  bool rollsFileChooser;  // else the settings window
+};
+
+void PrintTo(const RollUpCase& c, std::ostream* os) { *os << c.name; }
+
+const RollUpCase rollUpCases[] = {
+    {"Settings", false, false},
+    {"SettingsUnderTheFileChooser", true, false},
+    {"FileChooser", true, true},
+};
+
+class RollUpTest : public ManagerAndCaseTest<RollUpCase> {};
+
+// Rolled up (shaded) by the window manager, a modal window, at the top of
+// the chain or under it, is unrolled with the chain back in order and the
+// focus on the top when the main window is clicked, and again when it is
+// activated: Escape and Enter reach the file chooser and 保存设置.
+TEST_P(RollUpTest, UnrolledWhenTheMainWindowIsClickedOrActivated) {
+  const auto& [manager, c] = GetParam();
+  if (!manager.rollsUpTheGameWindows) GTEST_SKIP() << "rolls up no window of the game";
   const xcb_window_t main = Main();
   const xcb_window_t settings = Settings(main);
   ASSERT_TRUE(settings && main);
   ASSERT_TRUE(ComesBackOnTop(settings, main)) << "as shown";
+  xcb_window_t top = settings;
+  if (c.fileChooser) {
+    ClickAt(settings, 324, 61);  // 读取进度
+    const auto chooser = WaitFor([&] { return FileChooser(); });
+    ASSERT_TRUE(chooser) << "no file chooser";
+    top = *chooser;
+  }
+  const xcb_window_t below = c.fileChooser ? settings : main;
+  ASSERT_TRUE(SettlesOnTop(top, below)) << "as shown";
+  const xcb_window_t rolled = c.rollsFileChooser ? top : settings;
   const xcb_atom_t shaded = x_.Atom("_NET_WM_STATE_SHADED");
   const auto rolledUp = [&] {
-    const std::vector<uint32_t> state = x_.Values(settings, "_NET_WM_STATE");
+    const std::vector<uint32_t> state = x_.Values(rolled, "_NET_WM_STATE");
     return std::find(state.begin(), state.end(), shaded) != state.end();
   };
-  x_.AskWindowManager(settings, "_NET_WM_STATE", {1, shaded, 0, 2});
-  ASSERT_TRUE(WaitFor(rolledUp)) << "not rolled up";
-  ClickAt(main, 100, 450);  // the goods on sale
-  EXPECT_TRUE(WaitFor([&] { return !rolledUp(); }, 5s)) << "still rolled up";
-  EXPECT_TRUE(ComesBackOnTop(settings, main));
+  const auto back = [&] { return !rolledUp() && Above(settings, main) && OnTop(top, below); };
+  const std::pair<const char*, std::function<void()>> asks[] = {
+      {"a click on the main window", [&] { ClickBeside(main, top); }},
+      {"an activation of the main window", [&] { Activate(main); }},
+  };
+  for (const auto& [name, ask] : asks) {
+    x_.AskWindowManager(rolled, "_NET_WM_STATE", {1, shaded, 0, 2});
+    ASSERT_TRUE(WaitFor(rolledUp)) << "not rolled up before " << name;
+    ask();
+    EXPECT_TRUE(WaitFor(back, 5s)) << "after " << name << ": "
+                                   << (rolledUp() ? "still rolled up"
+                                                  : "unrolled, the focus on " + std::to_string(x_.Focus()));
+  }
+  if (c.fileChooser) {
+    Xdotool({"key", "Escape"});
+    ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(top); }, 5s)) << "Escape did not reach the file chooser";
+    ASSERT_TRUE(SettlesOnTop(settings, main)) << "once the file chooser closed";
+  }
   Xdotool({"key", "Return"});
   EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
 }
@@ -556,12 +620,7 @@ class BareServerTest : public DesktopTest, public ::testing::WithParamInterface<
     Use(GetParam());
   }
 
-  // The screen's own children, bottom first, as nothing frames them.
-  bool StackedAbove(xcb_window_t upper, xcb_window_t lower) {
-    const std::vector<xcb_window_t> order = x_.TopLevels();
-    const auto u = std::find(order.begin(), order.end(), upper), l = std::find(order.begin(), order.end(), lower);
-    return u != order.end() && l != order.end() && u > l;
-  }
+  bool StackedAbove(xcb_window_t upper, xcb_window_t lower) { return x_.StackedAbove(upper, lower); }
 };
 
 // Another program raises the main window (wmctrl -a does so with no window
@@ -593,24 +652,94 @@ TEST_P(BareServerTest, MainWindowRaisedByAnotherProgram) {
   EXPECT_TRUE(WaitFor([&] { return !x_.Viewable(settings); }, 5s)) << "Enter did not press 保存设置";
 }
 
+// Three modal windows: the settings window, the file chooser of 保存进度 and
+// Qt's question whether to replace the save named. Whatever another program
+// does to the stacking, the chain comes back in order, the question keeps the
+// focus, and then the game leaves the stacking alone.
+TEST_P(BareServerTest, ChainOfThreeBackInOrderAfterEachOutsideChange) {
+  const xcb_window_t main = Main();
+  const xcb_window_t settings = Settings(main);
+  ASSERT_TRUE(settings && main);
+  std::ofstream(folder_ + "/save/abc.sav") << "an earlier save";
+  ClickAt(settings, 324, 28);  // 保存进度
+  const auto chooser = WaitFor([&] { return FileChooser(); });
+  ASSERT_TRUE(chooser) << "no file chooser";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the file chooser has no focus";
+  Xdotool({"type", "abc"});
+  Xdotool({"key", "Return"});
+  const auto question = WaitFor([&] {
+    return x_.ShownSized(pid_, [](int w, int h) {
+      return w != FileChooserWidth && !(w == MainWidth && h == MainHeight) && !(w == SettingsWidth && h == SettingsHeight);
+    });
+  });
+  ASSERT_TRUE(question) << "no question whether to replace abc.sav";
+  const auto inOrder = [&] {
+    return StackedAbove(*question, *chooser) && StackedAbove(*chooser, settings) && StackedAbove(settings, main);
+  };
+  ASSERT_TRUE(WaitFor([&] { return inOrder() && x_.Focus() == *question; }, 5s)) << "as shown";
+
+  x_.WatchRestacks();
+  const auto restacks = [&] {
+    int sum = 0;
+    for (xcb_window_t w : {main, settings, *chooser, *question}) sum += x_.Restacks(w);
+    return sum;
+  };
+  // No restack of the game's windows for 2 s: what a restore did has ended.
+  const auto quiet = [&] {
+    const int before = restacks();
+    return HoldsFor([&] { return restacks() == before; }, 2s);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"the main window raised", [&] { Xdotool({"windowraise", std::to_string(main)}); }},
+      {"the settings window lowered", [&] { x_.Lower(settings); }},
+      {"the file chooser lowered", [&] { x_.Lower(*chooser); }},
+      {"the question lowered", [&] { x_.Lower(*question); }},
+      {"the lowest window raised", [&] { x_.Circulate(XCB_CIRCULATE_RAISE_LOWEST); }},
+      {"the highest window lowered", [&] { x_.Circulate(XCB_CIRCULATE_LOWER_HIGHEST); }},
+  };
+  for (const auto& [name, change] : changes) {
+    const int before = restacks();
+    change();
+    ASSERT_TRUE(WaitFor([&] { return restacks() > before; }, 5s)) << name << ": nothing restacked";
+    EXPECT_TRUE(WaitFor(inOrder, 5s)) << name << ": the chain is not back in order";
+    EXPECT_TRUE(WaitFor(quiet, 10s)) << name << ": the game keeps restacking its windows";
+    EXPECT_TRUE(inOrder()) << name << ": out of order once settled";
+    EXPECT_EQ(x_.Focus(), *question) << name;
+  }
+
+  Xdotool({"key", "Escape"});  // not replaced
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*question); }, 5s)) << "Escape did not reach the question";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the focus is not back on the file chooser";
+  Xdotool({"key", "Escape"});
+  ASSERT_TRUE(WaitFor([&] { return !x_.Viewable(*chooser); }, 5s)) << "Escape did not reach the file chooser";
+  ASSERT_TRUE(WaitFor([&] { return x_.Focus() == settings; }, 5s)) << "the focus is not back on the settings window";
+}
+
 std::string ManagerName(const ::testing::TestParamInfo<WindowManager>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin), ManagerName);
+// A case's name, then its window manager's, which ctest picks the tests by.
+template <class Param>
+std::string CaseAndManager(const ::testing::TestParamInfo<Param>& info) {
+  return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Managed, ManagedTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin, Fluxbox), ManagerName);
 INSTANTIATE_TEST_SUITE_P(Managed, ModalWindowTest,
-                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin),
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin, Fluxbox),
                                             ::testing::ValuesIn(modalCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
-                         });
+                         CaseAndManager<ModalWindowTest::ParamType>);
+INSTANTIATE_TEST_SUITE_P(Managed, RollUpTest,
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, IceWM, KWin, Fluxbox),
+                                            ::testing::ValuesIn(rollUpCases)),
+                         CaseAndManager<RollUpTest::ParamType>);
 // Not IceWM: it minimises no modal window of Qt's.
 INSTANTIATE_TEST_SUITE_P(Managed, SystemWindowTest,
-                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, KWin),
+                         ::testing::Combine(::testing::Values(Openbox, Xfwm4, KWin, Fluxbox),
                                             ::testing::ValuesIn(systemWindowCases)),
-                         [](const auto& info) {
-                           return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
-                         });
+                         CaseAndManager<SystemWindowTest::ParamType>);
 INSTANTIATE_TEST_SUITE_P(Bare, BareServerTest, ::testing::Values(NoWindowManager), ManagerName);
-INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest, ::testing::Values(Openbox, Xfwm4, IceWM, KWin, NoWindowManager),
+INSTANTIATE_TEST_SUITE_P(Any, AnyDesktopTest,
+                         ::testing::Values(Openbox, Xfwm4, IceWM, KWin, Fluxbox, NoWindowManager),
                          ManagerName);
 
 }  // namespace
