@@ -4,6 +4,7 @@
 #     window of the main window's size showing one Chinese label: medians of
 #     CPU time (<= 1.3x), wall time (<= 1.3x) and peak RSS (<= 1.4x),
 #  2. CPU while the main window waits for the player (<= 0.5% of a core over 10 s),
+#     and once three modal windows are put back over it (the same over 5 s),
 #  3. the day step of one journey without dialogs (median < 1 ms),
 #  4. loading a save: crafted ones refused (median < 1 s) beside a real one,
 #     and making a real save, read back before it is reported (median < 1 s),
@@ -33,12 +34,13 @@ unset QT_QPA_PLATFORM
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# Waits until the process shows a window of the given size; prints its id.
+# Waits until the process shows a window of the given size (a pattern);
+# prints its id.
 wait_for_window() {
   local pid="$1" size="$2" deadline=$(( $(now_ms) + 20000 ))
   while [ "$(now_ms)" -lt "$deadline" ]; do
     for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-      if xwininfo -id "$id" 2>/dev/null | grep -q -- "-geometry ${size}"; then
+      if xwininfo -id "$id" 2>/dev/null | grep -qE -- "-geometry ${size}[+-]"; then
         echo "$id"
         return 0
       fi
@@ -78,13 +80,13 @@ rm -f "$samples"
 
 echo "== CPU while the main window waits for the player (10 s)"
 # Nanoseconds on a CPU, every thread of the process.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 idle_percent() {
-  local pid="$1" before after
+  local pid="$1" seconds="${2:-10}" before after
   before=$(cpu_ns "$pid")
-  sleep 10
+  sleep "$seconds"
   after=$(cpu_ns "$pid")
-  awk -v d=$((after - before)) 'BEGIN {printf "%.2f", d / 1e9 / 10 * 100}'
+  awk -v d=$((after - before)) -v s="$seconds" 'BEGIN {printf "%.2f", d / 1e9 / s * 100}'
 }
 ./brevast >/dev/null 2>&1 &
 pid=$!
@@ -105,6 +107,32 @@ awk -v c="$cpu" -v f="$floor" 'BEGIN {
   printf "CPU: %.2f%% of a core (target <= 0.5%%): %s\n", c, (c <= 0.5) ? "ok" : "TOO BUSY"
   printf "(for reference, a bare window woken ten times a second by an empty timer: %.2f%%)\n", f
 }'
+
+echo "== CPU once three modal windows are put back over the main window another program raised, no window manager (5 s)"
+# The settings window, the file chooser of 保存进度 and the question whether
+# to replace abc.sav, in a copy of the program folder.
+copy=$(mktemp -d)
+cp -r "$program_dir"/. "$copy"
+echo "an earlier save" >"$copy/save/abc.sav"
+(cd "$copy" && exec ./brevast >/dev/null 2>&1) &
+pid=$!
+menu=$(wait_for_window "$pid" 380x250)
+xdotool mousemove --window "$menu" 308 210 click 1
+main=$(wait_for_window "$pid" 720x537)
+xdotool mousemove --window "$main" 175 505 click 1
+settings=$(wait_for_window "$pid" 393x237)
+xdotool mousemove --window "$settings" 324 28 click 1
+# The file chooser: as wide as the main window, lower.
+wait_for_window "$pid" '720x([0-9]{1,2}|[1-4][0-9]{2}|5[0-2][0-9]|53[0-6])' >/dev/null
+xdotool type abc
+xdotool key Return
+sleep 1
+xdotool windowraise "$main"
+sleep 1
+cpu=$(idle_percent "$pid" 5)
+kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+rm -rf "$copy"
+awk -v c="$cpu" 'BEGIN { printf "CPU: %.2f%% of a core (target <= 0.5%%, as idle): %s\n", c, (c <= 0.5) ? "ok" : "TOO BUSY" }'
 
 echo "== day step of one journey, shipped goods table"
 QT_QPA_PLATFORM=offscreen "$build/bench/game/brevast_bench_day_step" --benchmark_repetitions=5 \
