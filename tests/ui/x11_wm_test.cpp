@@ -667,10 +667,13 @@ TEST_P(BareServerTest, ChainOfThreeBackInOrderAfterEachOutsideChange) {
   ASSERT_TRUE(WaitFor([&] { return x_.Focus() == *chooser; }, 5s)) << "the file chooser has no focus";
   Xdotool({"type", "abc"});
   Xdotool({"key", "Return"});
-  const auto question = WaitFor([&] {
-    return x_.ShownSized(pid_, [](int w, int h) {
-      return w != FileChooserWidth && !(w == MainWidth && h == MainHeight) && !(w == SettingsWidth && h == SettingsHeight);
-    });
+  // Qt's question belongs to the file chooser; the list of names that match
+  // what was typed may be on the screen too.
+  const auto question = WaitFor([&]() -> std::optional<xcb_window_t> {
+    for (xcb_window_t w : x_.TopLevels()) {
+      if (x_.Viewable(w) && x_.Values(w, "WM_TRANSIENT_FOR") == std::vector<uint32_t>{*chooser}) return w;
+    }
+    return std::nullopt;
   });
   ASSERT_TRUE(question) << "no question whether to replace abc.sav";
   const auto inOrder = [&] {
