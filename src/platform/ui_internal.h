@@ -139,6 +139,12 @@ void ShowAgain(QWidget* window, bool focus);
 // has the keyboard focus; on the screen and not focused where it cannot tell.
 bool OnScreen(QWidget* window);
 bool HasFocus(QWidget* window);
+// Whether the window manager's frame around the window holds the focus, as
+// it may while the window is rolled up: the window itself gets no key.
+bool FocusOnFrame(QWidget* window);
+// The focus handed from the frame to the window on the screen inside it: a
+// window manager that deems the window focused already does not.
+void FocusFromFrame(QWidget* window);
 // What the window system tells of the top-level windows, read before Qt can
 // drop it (X11 only): each time one is given the keyboard focus, even one Qt
 // deems active already, or a taskbar asks for it; pressed with a mouse

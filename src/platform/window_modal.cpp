@@ -53,8 +53,17 @@ class ActivationToModal : public QObject {
       if (chain.empty() || shown == waiting.end() || Settled(chain)) return;
       const QPointer<QWidget> blocked = *shown;
       ShowChain(chain, true);
+      // Asked again if the focus went back to the blocked window. A window
+      // manager may leave it in the frame of the top one: handed on once the
+      // window is unrolled, asked again while it is not.
       QTimer::singleShot(250, this, [this, blocked] {
-        if (blocked && Blocked(blocked) && HasFocus(blocked)) HandOver(blocked);
+        if (!blocked || !Blocked(blocked)) return;
+        QWidget* top = TopModal();
+        if (top && FocusOnFrame(top) && !RolledUp(top)) {
+          FocusFromFrame(top);
+        } else if (HasFocus(blocked) || (top && FocusOnFrame(top))) {
+          HandOver(blocked);
+        }
       });
     });
   }

@@ -291,6 +291,32 @@ bool HasFocus(QWidget* window) {
   return focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
 }
 
+void FocusFromFrame(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId() || !FocusOnFrame(window) || !OnScreen(window)) return;
+  xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->internalWinId()),
+                      XCB_CURRENT_TIME);
+  xcb_flush(c);
+}
+
+bool FocusOnFrame(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->internalWinId()) return false;
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
+  if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  xcb_window_t at = static_cast<xcb_window_t>(window->internalWinId());
+  for (int depth = 0; depth < 8; ++depth) {
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr), &free);
+    if (!tree || tree->parent == root || tree->parent == XCB_NONE) return false;
+    at = tree->parent;
+    if (at == focus->focus) return true;
+  }
+  return false;
+}
+
 void WatchSystemEvents(SystemEvents events) {
   xcb_connection_t* c = X11Connection();
   if (!c) return;
