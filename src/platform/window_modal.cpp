@@ -84,8 +84,9 @@ class ActivationToModal : public QObject {
   // Whatever changed the stacking (another program raising, lowering or
   // circulating, with no window manager to keep the modal windows above the
   // ones they block), the chain goes back on top in order. A chain in order
-  // is left alone, so the restore's own restacking ends here. The focus moves
-  // only off a window of the chain that was out of sight.
+  // is left alone, so the restore's own restacking ends here. The focus goes
+  // to the top only from a window of the chain: keys typed into one that
+  // was out of sight went nowhere the player could see.
   void Restacked(QWidget*) {
     const std::vector<QWidget*> chain = ModalChain();
     if (chain.empty() || StackedInOrder(BlockedWindows(), chain, false)) return;
