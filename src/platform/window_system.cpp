@@ -392,7 +392,9 @@ bool RolledUp(QWidget* window) {
 void ShowAgain(QWidget* window, bool focus) {
   if (window->isMinimized()) window->showNormal();
   window->raise();
-  if (focus) window->activateWindow();
+  // Asked even of a window Qt deems active already: Qt counts one active
+  // while the focus it last heard of is in a window above it, hidden since.
+  if (focus && window->windowHandle()) window->windowHandle()->requestActivate();
   xcb_connection_t* c = X11Connection();
   if (!c || !window->internalWinId()) return;
   static const xcb_atom_t state = Atom(c, "_NET_WM_STATE"), shaded = Atom(c, "_NET_WM_STATE_SHADED");
