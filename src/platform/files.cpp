@@ -70,24 +70,63 @@ bool IsWorkFolderName(const std::string& name) {
          IsRandomTail(name, dash + 1);
 }
 
-// Removes what a killed write of this target left behind. A writer holds its
-// sibling locked until the rename, so a sibling that can be locked is stale.
-void RemoveStaleSiblings(const std::string& target) {
-  const std::string prefix = BaseName(target) + kSiblingMark;
-  DIR* dir = opendir(Parent(target).c_str());
+// Removes what the open folder holds, then the entry `name` in `parent`.
+// Links are removed as links; nothing outside the folder is touched.
+bool RemoveTreeAt(int parent, const char* name) {
+  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return unlinkat(parent, name, 0) == 0;
+  DIR* dir = fdopendir(fd);
+  if (!dir) {
+    close(fd);
+    return false;
+  }
+  bool ok = true;
+  while (dirent* entry = readdir(dir)) {
+    std::string child = entry->d_name;
+    if (child == "." || child == "..") continue;
+    struct stat st;
+    if (fstatat(fd, child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      ok = false;
+      continue;
+    }
+    if (S_ISDIR(st.st_mode))
+      ok = RemoveTreeAt(fd, child.c_str()) && ok;
+    else
+      ok = unlinkat(fd, child.c_str(), 0) == 0 && ok;
+  }
+  closedir(dir);
+  return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
+}
+
+// Removes the entries of the folder whose names pass the test, when they
+// are this user's own files (or folders) and no one holds them locked: a
+// writer holds its file, a save or load its work folder, so one that can be
+// locked is what a killed run left behind. A link is never followed, nor
+// removed.
+void RemoveUnheld(const std::string& path, const std::function<bool(const std::string&)>& named, bool folders) {
+  DIR* dir = opendir(path.c_str());
   if (!dir) return;
   const int folder = dirfd(dir);
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (!IsSiblingOf(name, prefix)) continue;
-    int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (!named(name)) continue;
+    const int fd = openat(folder, name.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (folders ? O_DIRECTORY : O_NONBLOCK));
     if (fd < 0) continue;
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
-      unlinkat(folder, name.c_str(), 0);
+    if (fstat(fd, &st) == 0 && (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) && st.st_uid == geteuid() &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      RemoveTreeAt(folder, name.c_str());
+    }
     close(fd);
   }
   closedir(dir);
+}
+
+// Removes what a killed write of this target left behind.
+void RemoveStaleSiblings(const std::string& target) {
+  const std::string prefix = BaseName(target) + kSiblingMark;
+  RemoveUnheld(Parent(target), [&](const std::string& name) { return IsSiblingOf(name, prefix); }, false);
 }
 
 // Writes a new file beside the target and renames it over the target, so a
@@ -137,54 +176,6 @@ bool ReplaceAtomically(const std::string& target, const std::function<bool(int f
   return ok;
 }
 
-// Removes what the open folder holds, then the entry `name` in `parent`.
-// Links are removed as links; nothing outside the folder is touched.
-bool RemoveTreeAt(int parent, const char* name) {
-  int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return unlinkat(parent, name, 0) == 0;
-  DIR* dir = fdopendir(fd);
-  if (!dir) {
-    close(fd);
-    return false;
-  }
-  bool ok = true;
-  while (dirent* entry = readdir(dir)) {
-    std::string child = entry->d_name;
-    if (child == "." || child == "..") continue;
-    struct stat st;
-    if (fstatat(fd, child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      ok = false;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode))
-      ok = RemoveTreeAt(fd, child.c_str()) && ok;
-    else
-      ok = unlinkat(fd, child.c_str(), 0) == 0 && ok;
-  }
-  closedir(dir);
-  return unlinkat(parent, name, AT_REMOVEDIR) == 0 && ok;
-}
-
-// Removes the work folders in the private folder that no running work
-// holds: a work folder is locked while it lives, so one that can be locked
-// is what a killed run left. Only real folders of this user are taken; a
-// link is never followed, nor removed.
-void RemoveAbandonedWorkFolders(const std::string& temporary) {
-  DIR* dir = opendir(temporary.c_str());
-  if (!dir) return;
-  const int folder = dirfd(dir);
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (!IsWorkFolderName(name)) continue;
-    const int fd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
-      RemoveTreeAt(folder, name.c_str());
-    close(fd);
-  }
-  closedir(dir);
-}
 
 // The private folder chosen for this run.
 std::string& ChosenFolder() {
@@ -351,7 +342,8 @@ std::string CurrentDirectory() {
 WorkFolder::WorkFolder(const std::string& prefix) {
   const std::string temporary = SpecialFolderPath(SpecialFolderTemporary);
   if (temporary.empty()) return;
-  RemoveAbandonedWorkFolders(temporary);
+  // Those a killed run left.
+  RemoveUnheld(temporary, IsWorkFolderName, true);
   for (int attempt = 0; path_.empty() && attempt < kFreshNameAttempts; ++attempt) {
     // mkdtemp makes the folder itself, private, and fails on any name taken.
     std::string pattern = temporary + prefix + std::string(kRandomLength, 'X');

@@ -47,6 +47,12 @@ bool Keeps(const QWidget* modal, const QWidget* window) {
   return !Within(window, modal);
 }
 
+bool BlockedBy(const std::vector<QWidget*>& chain, const QWidget* window) {
+  if (!window || !window->isWindow() || chain.empty() || Within(window, chain.back())) return false;
+  return std::any_of(chain.begin(), chain.end(),
+                     [window](const QWidget* modal) { return modal == window || Keeps(modal, window); });
+}
+
 class ShowWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -95,19 +101,15 @@ QWidget* TopModal() {
   return chain.empty() ? nullptr : chain.back();
 }
 
-bool Blocked(const QWidget* window) {
-  if (!window || !window->isWindow()) return false;
-  const std::vector<QWidget*> chain = ModalChain();
-  if (chain.empty() || Within(window, chain.back())) return false;
-  return std::any_of(chain.begin(), chain.end(),
-                     [window](const QWidget* modal) { return modal == window || Keeps(modal, window); });
-}
+bool Blocked(const QWidget* window) { return BlockedBy(ModalChain(), window); }
 
 std::vector<QWidget*> BlockedWindows() {
   std::vector<QWidget*> blocked;
   const std::vector<QWidget*> chain = ModalChain();
   for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (w->isVisible() && std::find(chain.begin(), chain.end(), w) == chain.end() && Blocked(w)) blocked.push_back(w);
+    if (w->isVisible() && std::find(chain.begin(), chain.end(), w) == chain.end() && BlockedBy(chain, w)) {
+      blocked.push_back(w);
+    }
   }
   return blocked;
 }

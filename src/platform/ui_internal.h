@@ -142,7 +142,7 @@ bool HasFocus(QWidget* window);
 // Whether the window manager's frame around the window holds the focus, as
 // it may while the window is rolled up: the window itself gets no key.
 bool FocusOnFrame(QWidget* window);
-// The focus handed from the frame to the window on the screen inside it: a
+// The focus handed from the frame around it to the window on the screen: a
 // window manager that deems the window focused already does not.
 void FocusFromFrame(QWidget* window);
 // What the window system tells of the top-level windows, read before Qt can

@@ -64,6 +64,24 @@ void WriteOwner(QWidget* modal) {
   xcb_flush(c);
 }
 
+// A window manager puts a window in a frame, and perhaps the frame in
+// another: no deeper than this.
+constexpr int MaxFrameDepth = 8;
+
+// None when it cannot be told.
+xcb_window_t ParentOf(xcb_connection_t* c, xcb_window_t w) {
+  std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr),
+                                                                &free);
+  return tree ? tree->parent : static_cast<xcb_window_t>(XCB_NONE);
+}
+
+// The window that has the keyboard focus, or none.
+xcb_window_t FocusWindow(xcb_connection_t* c) {
+  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
+      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
+  return focus ? focus->focus : static_cast<xcb_window_t>(XCB_NONE);
+}
+
 // The activations the game has asked for itself, a moment ago: they come
 // back to it on their way to the window manager, and are no taskbar's.
 struct GameRequest {
@@ -285,15 +303,12 @@ bool OnScreen(QWidget* window) {
 
 bool HasFocus(QWidget* window) {
   xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId()) return false;
-  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
-      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
-  return focus && focus->focus == static_cast<xcb_window_t>(window->internalWinId());
+  return c && window->internalWinId() && FocusWindow(c) == static_cast<xcb_window_t>(window->internalWinId());
 }
 
 void FocusFromFrame(QWidget* window) {
   xcb_connection_t* c = X11Connection();
-  if (!c || !window->internalWinId() || !FocusOnFrame(window) || !OnScreen(window)) return;
+  if (!c || !window->internalWinId() || !OnScreen(window)) return;
   xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window->internalWinId()),
                       XCB_CURRENT_TIME);
   xcb_flush(c);
@@ -302,17 +317,13 @@ void FocusFromFrame(QWidget* window) {
 bool FocusOnFrame(QWidget* window) {
   xcb_connection_t* c = X11Connection();
   if (!c || !window->internalWinId()) return false;
-  std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&free)> focus(
-      xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr), &free);
-  if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+  const xcb_window_t focus = FocusWindow(c);
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  if (focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root) return false;
   xcb_window_t at = static_cast<xcb_window_t>(window->internalWinId());
-  for (int depth = 0; depth < 8; ++depth) {
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> tree(
-        xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr), &free);
-    if (!tree || tree->parent == root || tree->parent == XCB_NONE) return false;
-    at = tree->parent;
-    if (at == focus->focus) return true;
+  for (int depth = 0; depth < MaxFrameDepth && at != XCB_NONE && at != root; ++depth) {
+    at = ParentOf(c, at);
+    if (at == focus) return true;
   }
   return false;
 }
@@ -348,12 +359,10 @@ bool StackedInOrder(const std::vector<QWidget*>& under, const std::vector<QWidge
   // always true to it.
   const auto place = [&](QWidget* w) {
     xcb_window_t at = static_cast<xcb_window_t>(w->internalWinId());
-    for (int depth = 0; at != XCB_NONE && depth < 8; ++depth) {
+    for (int depth = 0; at != XCB_NONE && at != root && depth < MaxFrameDepth; ++depth) {
       if (const xcb_window_t* found = std::find(first, last, at); found != last) return found;
       if (!framedToo) return last;
-      std::unique_ptr<xcb_query_tree_reply_t, decltype(&free)> up(
-          xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr), &free);
-      at = up && up->parent != root ? up->parent : XCB_NONE;
+      at = ParentOf(c, at);
     }
     return last;
   };
